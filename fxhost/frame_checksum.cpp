@@ -78,7 +78,7 @@ std::vector<std::byte> FrameBytes(const Image& image) {
 
 std::string FrameChecksumLine(int frame, const Image& image) {
   char line[96];
-  std::snprintf(line, sizeof line, "%d, %d, %dx%d, 0x%08x", frame, static_cast<int>(DepthOf(image)),
+  std::snprintf(line, sizeof line, "%d, %d, %dx%d, 0x%08x", frame, host::bits_per_channel(DepthOf(image)),
                 WidthOf(image), HeightOf(image), static_cast<unsigned>(FrameCrc(image)));
   return line;
 }

@@ -60,13 +60,13 @@ ImageOf<ToPixel> Convert(const ImageOf<FromPixel>& from) {
 }
 
 template <typename FromPixel>
-Image ConvertTo(const ImageOf<FromPixel>& from, Depth depth) {
+Image ConvertTo(const ImageOf<FromPixel>& from, host::PixelDepth depth) {
   switch (depth) {
-    case Depth::k8:
+    case host::PixelDepth::k8Bit:
       return Convert<Rgba8>(from);
-    case Depth::k16:
+    case host::PixelDepth::k16Bit:
       return Convert<Rgba16>(from);
-    case Depth::k32:
+    case host::PixelDepth::kFloat:
       break;
   }
   return Convert<RgbaF>(from);
@@ -83,7 +83,7 @@ std::uint16_t HostToFile16(std::uint16_t host_value) {
   return static_cast<std::uint16_t>((v * 65535u + 16384u) / 32768u);
 }
 
-Image ConvertDepth(const Image& image, Depth depth) {
+Image ConvertDepth(const Image& image, host::PixelDepth depth) {
   if (DepthOf(image) == depth) return image;
   return std::visit([depth](const auto& from) { return ConvertTo(from, depth); }, image);
 }
@@ -109,7 +109,7 @@ void Unpremultiply(ImageF& image) {
 }
 
 Image8 FlattenOnBlack8(const Image& image) {
-  const ImageF unit = std::get<ImageF>(ConvertDepth(image, Depth::k32));
+  const ImageF unit = std::get<ImageF>(ConvertDepth(image, host::PixelDepth::kFloat));
   Image8 flat(unit.width, unit.height);
   for (std::size_t i = 0; i < unit.pixels.size(); ++i) {
     const RgbaF& p = unit.pixels[i];

@@ -14,7 +14,7 @@ std::uint16_t HostToFile16(std::uint16_t host_value);
 
 // The same picture in another depth: 8 to 16 is round(v * 32768 / 255), float is v / 255 or v / 32768,
 // and the way back rounds to nearest after clamping to the full scale.
-Image ConvertDepth(const Image& image, Depth depth);
+Image ConvertDepth(const Image& image, host::PixelDepth depth);
 
 // Colour multiplied by alpha (for files that store premultiplied colour) and back. Unpremultiplying a
 // pixel of alpha 0 gives transparent black.

@@ -171,13 +171,13 @@ void WriteImageFile(const std::filesystem::path& path, const Image& image, FileF
   auto out = OIIO::ImageOutput::create(FormatName(format));
   if (!out) throw std::runtime_error("cannot write " + Quoted(path) + ": " + OIIO::geterror());
 
-  const Depth depth = FileDepth(format, DepthOf(image));
+  const host::PixelDepth depth = FileDepth(format, DepthOf(image));
   Image pixels = format == FileFormat::kJpeg ? Image(FlattenOnBlack8(image)) : ConvertDepth(image, depth);
   if (format == FileFormat::kExr) Premultiply(std::get<ImageF>(pixels));
   const int channels = format == FileFormat::kJpeg ? 3 : 4;
-  const OIIO::TypeDesc type = depth == Depth::k8    ? OIIO::TypeDesc::UINT8
-                              : depth == Depth::k16 ? OIIO::TypeDesc::UINT16
-                                                    : OIIO::TypeDesc::FLOAT;
+  const OIIO::TypeDesc type = depth == host::PixelDepth::k8Bit    ? OIIO::TypeDesc::UINT8
+                              : depth == host::PixelDepth::k16Bit ? OIIO::TypeDesc::UINT16
+                                                                  : OIIO::TypeDesc::FLOAT;
 
   OIIO::ImageSpec spec(WidthOf(image), HeightOf(image), channels, type);
   if (format == FileFormat::kPng || format == FileFormat::kTiff) spec.attribute("oiio:UnassociatedAlpha", 1);

@@ -73,12 +73,12 @@ std::vector<std::filesystem::path> CheckLayerFiles(const LayerSource& source, st
   return files;
 }
 
-Image LoadLayer(const LayerSource& source, int frame, std::optional<Depth> depth) {
+Image LoadLayer(const LayerSource& source, int frame, std::optional<host::PixelDepth> depth) {
   switch (source.kind) {
     case LayerSource::Kind::kNone:
       throw InputError("no layer to load");
     case LayerSource::Kind::kTestCard:
-      return MakeTestCard(source.size, depth.value_or(Depth::k8));
+      return MakeTestCard(source.size, depth.value_or(host::PixelDepth::k8Bit));
     default: {
       Image image = ReadImageFile(LayerFileFor(source, frame));
       return depth ? ConvertDepth(image, *depth) : image;

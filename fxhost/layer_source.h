@@ -44,6 +44,6 @@ std::vector<std::filesystem::path> CheckLayerFiles(const LayerSource& source, st
 
 // The layer's picture for `frame` in `depth` (the file's own depth when none is given; 8-bit for the
 // test card). Throws InputError when a file cannot be read.
-Image LoadLayer(const LayerSource& source, int frame, std::optional<Depth> depth);
+Image LoadLayer(const LayerSource& source, int frame, std::optional<host::PixelDepth> depth);
 
 }  // namespace fxhost

@@ -26,7 +26,7 @@ struct Axis {
   double extent;       // box size in pixels (1 for a point)
 
   // The part of pixel i that the box covers, in pixels.
-  double Coverage(std::int64_t i) const {
+  double coverage(std::int64_t i) const {
     if (point) return 1.0;
     const std::int64_t covered = std::min(high, (i + 1) * kOne) - std::max(low, i * kOne);
     return static_cast<double>(covered) / kOne;
@@ -34,22 +34,22 @@ struct Axis {
 };
 
 // C++20 shifts of negative values are arithmetic, so >> divides rounding towards minus infinity.
-std::int64_t FloorToPixel(std::int64_t position) {
+std::int64_t floor_to_pixel(std::int64_t position) {
   return position >> 16;
 }
 
-Axis MakeAxis(PF_Fixed centre, PF_Fixed radius, A_long size) {
+Axis make_axis(PF_Fixed centre, PF_Fixed radius, A_long size) {
   Axis axis{};
   const std::int64_t shifted = std::int64_t{centre} + kHalf;
   if (radius == 0) {
     axis.point = true;
-    axis.first = axis.last = FloorToPixel(shifted);
+    axis.first = axis.last = floor_to_pixel(shifted);
     axis.extent = 1.0;
   } else {
     axis.low = shifted - radius;
     axis.high = shifted + radius;
-    axis.first = FloorToPixel(axis.low);
-    axis.last = FloorToPixel(axis.high + kOne - 1) - 1;  // the pixel that contains high
+    axis.first = floor_to_pixel(axis.low);
+    axis.last = floor_to_pixel(axis.high + kOne - 1) - 1;  // the pixel that contains high
     axis.extent = 2.0 * radius / kOne;
   }
   axis.first = std::max<std::int64_t>(axis.first, 0);
@@ -58,7 +58,7 @@ Axis MakeAxis(PF_Fixed centre, PF_Fixed radius, A_long size) {
 }
 
 template <typename Pixel>
-auto ToChannel(double value) {
+auto to_channel(double value) {
   using Channel = decltype(Pixel::alpha);
   if constexpr (std::is_floating_point_v<Channel>) {
     return static_cast<Channel>(value);
@@ -69,18 +69,18 @@ auto ToChannel(double value) {
 }
 
 template <typename Pixel>
-PF_Err Sample(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* dst) {
+PF_Err sample(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* dst) {
   if (dst == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   *dst = Pixel{};
   if (params == nullptr || params->src == nullptr || params->x_radius < 0 || params->y_radius < 0) {
     return PF_Err_BAD_CALLBACK_PARAM;
   }
   const PF_EffectWorld& src = *params->src;
-  if (FindDepth(src) != std::optional<PixelDepth>(PixelTraits<Pixel>::kDepth))
+  if (find_depth(src) != std::optional<PixelDepth>(PixelTraits<Pixel>::kDepth))
     return PF_Err_BAD_CALLBACK_PARAM;
 
-  const Axis across = MakeAxis(x, params->x_radius, src.width);
-  const Axis down = MakeAxis(y, params->y_radius, src.height);
+  const Axis across = make_axis(x, params->x_radius, src.width);
+  const Axis down = make_axis(y, params->y_radius, src.height);
   if (across.first > across.last || down.first > down.last) return PF_Err_NONE;  // all outside
 
   // Sums of weight * alpha and weight * alpha * colour, row by row (the weights are separable).
@@ -91,13 +91,13 @@ PF_Err Sample(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* dst) {
     double row_alpha = 0, row_red = 0, row_green = 0, row_blue = 0;
     for (std::int64_t i = across.first; i <= across.last; ++i) {
       const Pixel& p = row[i];
-      const double weighted_alpha = across.Coverage(i) * p.alpha;
+      const double weighted_alpha = across.coverage(i) * p.alpha;
       row_alpha += weighted_alpha;
       row_red += weighted_alpha * p.red;
       row_green += weighted_alpha * p.green;
       row_blue += weighted_alpha * p.blue;
     }
-    const double weight = down.Coverage(j);
+    const double weight = down.coverage(j);
     alpha += weight * row_alpha;
     red += weight * row_red;
     green += weight * row_green;
@@ -106,11 +106,11 @@ PF_Err Sample(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* dst) {
   if (alpha == 0) return PF_Err_NONE;
 
   Pixel out{};
-  out.alpha = ToChannel<Pixel>(alpha / (across.extent * down.extent));
+  out.alpha = to_channel<Pixel>(alpha / (across.extent * down.extent));
   if (out.alpha != 0) {  // an 8/16-bit alpha that rounds to zero takes no colour either
-    out.red = ToChannel<Pixel>(red / alpha);
-    out.green = ToChannel<Pixel>(green / alpha);
-    out.blue = ToChannel<Pixel>(blue / alpha);
+    out.red = to_channel<Pixel>(red / alpha);
+    out.green = to_channel<Pixel>(green / alpha);
+    out.blue = to_channel<Pixel>(blue / alpha);
   }
   *dst = out;
   return PF_Err_NONE;
@@ -118,16 +118,16 @@ PF_Err Sample(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* dst) {
 
 }  // namespace
 
-PF_Err AreaSample8(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel* dst) {
-  return Sample(x, y, params, dst);
+PF_Err area_sample8(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel* dst) {
+  return sample(x, y, params, dst);
 }
 
-PF_Err AreaSample16(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel16* dst) {
-  return Sample(x, y, params, dst);
+PF_Err area_sample16(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel16* dst) {
+  return sample(x, y, params, dst);
 }
 
-PF_Err AreaSampleFloat(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_PixelFloat* dst) {
-  return Sample(x, y, params, dst);
+PF_Err area_sample_float(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_PixelFloat* dst) {
+  return sample(x, y, params, dst);
 }
 
 }  // namespace host

@@ -2,7 +2,7 @@
 // render, with the pre-render data carried from one to the other and released afterwards, the
 // layers delivered in the frame's depth and an output world the host allocates.
 //
-// RenderFrame may be called from several threads at once on one Effect: each frame has its own
+// render_frame may be called from several threads at once on one Effect: each frame has its own
 // in/out records, extras, worlds and layer checkouts; the module, the parameter store (only read)
 // and the session's ledger, call log and fault plan are shared.
 #pragma once
@@ -69,8 +69,8 @@ struct LayerCheckoutCall {
   A_u_long time_scale;
 };
 
-struct FrameResult {
-  explicit FrameResult(WorldBuffer output_world) : output(std::move(output_world)) {}
+struct RenderedFrame {
+  explicit RenderedFrame(WorldBuffer output_world) : output(std::move(output_world)) {}
 
   CommandResult pre_render;
   // The pre-render output as the plug-in left it (pre_render_data is freed by now: only its value).
@@ -95,6 +95,6 @@ struct FrameResult {
 // Runs pre-render and, unless it fails or the request says otherwise, render for one frame.
 // Throws std::invalid_argument without an input, WorldSizeError for an output size the host
 // refuses.
-FrameResult RenderFrame(Effect& effect, const FrameRequest& request);
+RenderedFrame render_frame(Effect& effect, const FrameRequest& request);
 
 }  // namespace host

@@ -38,7 +38,7 @@ struct RenderLayer {
 };
 
 // The layer's world for `frame`: the shared still one, or one loaded into `loaded`.
-const host::WorldBuffer& LayerWorld(const RenderLayer& layer, int frame, Depth depth,
+const host::WorldBuffer& LayerWorld(const RenderLayer& layer, int frame, host::PixelDepth depth,
                                     std::vector<host::WorldBuffer>& loaded) {
   if (layer.still) return *layer.still;
   loaded.push_back(WorldFromImage(LoadLayer(layer.source, frame, depth)));
@@ -71,7 +71,7 @@ HeldResources HeldIncrease(const HeldResources& after, const HeldResources& befo
   return increase;
 }
 
-std::string FrameFailureMessage(const host::FrameResult& frame) {
+std::string FrameFailureMessage(const host::RenderedFrame& frame) {
   if (frame.pre_render.err != PF_Err_NONE) {
     const std::string message = frame.pre_render.return_msg();
     return message.empty() ? "pre-render failed" : message;
@@ -81,8 +81,8 @@ std::string FrameFailureMessage(const host::FrameResult& frame) {
 
 class FrameRenderer {
  public:
-  FrameRenderer(PluginSession& plugin, std::vector<RenderLayer>& layers, Depth depth, const TimeBase& time,
-                const OutputSpec& output, MovieWriter* movie, bool exact_held)
+  FrameRenderer(PluginSession& plugin, std::vector<RenderLayer>& layers, host::PixelDepth depth,
+                const TimeBase& time, const OutputSpec& output, MovieWriter* movie, bool exact_held)
       : plugin_(plugin),
         layers_(layers),
         depth_(depth),
@@ -102,7 +102,7 @@ class FrameRenderer {
       request.current_time = FrameTime(time_, frame);
       request.time_step = time_.time_step;
       request.time_scale = time_.time_scale;
-      request.depth = HostDepth(depth_);
+      request.depth = depth_;
       for (const RenderLayer& layer : layers_) {
         const host::WorldBuffer& world = LayerWorld(layer, frame, depth_, loaded);
         if (layer.index == 0) {
@@ -114,7 +114,7 @@ class FrameRenderer {
 
       const HeldResources before = exact_held_ ? HeldBy(plugin_.session().ledger()) : HeldResources{};
       const auto start = std::chrono::steady_clock::now();
-      const host::FrameResult rendered = host::RenderFrame(plugin_.effect(), request);
+      const host::RenderedFrame rendered = host::render_frame(plugin_.effect(), request);
       result.render_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (exact_held_) result.held = HeldIncrease(HeldBy(plugin_.session().ledger()), before);
 
@@ -143,7 +143,7 @@ class FrameRenderer {
  private:
   PluginSession& plugin_;
   std::vector<RenderLayer>& layers_;
-  Depth depth_;
+  host::PixelDepth depth_;
   TimeBase time_;
   const OutputSpec& output_;
   MovieWriter* movie_;
@@ -205,7 +205,7 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
 
   // The first input picture gives the depth (unless --depth) and the composition's size.
   Image first = LoadLayer(layers[0].source, frames.front(), std::nullopt);
-  const Depth depth = options.depth.value_or(DepthOf(first));
+  const host::PixelDepth depth = options.depth.value_or(DepthOf(first));
   plugin.effect().settings().width = WidthOf(first);
   plugin.effect().settings().height = HeightOf(first);
   for (RenderLayer& layer : layers) {
@@ -271,7 +271,7 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
     RunInfo run;
     run.plugin = plugin.path().string();
     run.command.assign(command_line.begin(), command_line.end());
-    run.depth = static_cast<int>(depth);
+    run.depth = host::bits_per_channel(depth);
     run.width = WidthOf(first);
     run.height = HeightOf(first);
     run.fps = options.fps;

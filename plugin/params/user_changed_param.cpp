@@ -4,10 +4,10 @@
 // never enters the host's undo history. The sequence data keeps the host's parameter-state record:
 // when the host reports a change against it, a new record replaces it. Every call asks the host to
 // refresh the effect's controls.
-#include "../entry/plugin_data.h"
-#include "../entry/suite_handler.h"
-#include "param_ids.h"
-#include "params.h"
+#include "entry/plugin_data.h"
+#include "entry/suite_handler.h"
+#include "params/param_ids.h"
+#include "params/params.h"
 
 namespace {
 

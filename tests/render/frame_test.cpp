@@ -61,13 +61,13 @@ class FrameTest : public RenderTest {
     request.output_row_padding = 5;
     request.output_fill = {1, 2, 3, 4};  // the render must clear what it does not draw
 
-    const host::FrameResult result = Render(request);
+    const host::RenderedFrame result = Render(request);
     ASSERT_EQ(result.err(), PF_Err_NONE);
     long wrong = 0;
     for (A_long y = 0; y < kHeight; ++y) {
       for (A_long x = 0; x < kWidth; ++x) {
         const Pixel expected = InDepth<Pixel>(ExpectedColor(x, y, position == kPositionInFront));
-        if (!SamePixel(result.output.At<Pixel>(x, y), expected) && ++wrong <= 5) {
+        if (!SamePixel(result.output.at<Pixel>(x, y), expected) && ++wrong <= 5) {
           ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs";
         }
       }
@@ -106,16 +106,16 @@ TEST_P(FrameTest, LayersOfAnotherDepthAreDeliveredInTheFrameDepth) {
   request.depth = host::PixelDepth::k16Bit;
   request.input = &input16;
   request.layers[kParamMissingTileLayer] = &gap16;
-  const host::FrameResult native = Render(request);
+  const host::RenderedFrame native = Render(request);
   request.input = &input8;
   request.layers[kParamMissingTileLayer] = &gap8;
-  const host::FrameResult converted = Render(request);
+  const host::RenderedFrame converted = Render(request);
   ASSERT_EQ(converted.err(), PF_Err_NONE);
   EXPECT_EQ(converted.output.depth(), host::PixelDepth::k16Bit);
   // 8-bit v becomes round(v x 32768 / 255), not v x 128: compare one pixel of the tile and the gap.
-  EXPECT_EQ(converted.output.At<PF_Pixel16>(0, 0).red, host::ToPixel16(PatternColor(0, 30)).red);
-  EXPECT_EQ(converted.output.At<PF_Pixel16>(20, 40).red, host::ToPixel16(kGapColor).red);
-  EXPECT_EQ(native.output.At<PF_Pixel16>(20, 40).red, 200 * 128);
+  EXPECT_EQ(converted.output.at<PF_Pixel16>(0, 0).red, host::to_pixel16(PatternColor(0, 30)).red);
+  EXPECT_EQ(converted.output.at<PF_Pixel16>(20, 40).red, host::to_pixel16(kGapColor).red);
+  EXPECT_EQ(native.output.at<PF_Pixel16>(20, 40).red, 200 * 128);
 }
 
 TEST_P(FrameTest, TheRenderWritesBackTheClampedGrid) {
@@ -124,7 +124,7 @@ TEST_P(FrameTest, TheRenderWritesBackTheClampedGrid) {
   const host::WorldBuffer input = MakeLayer<PF_Pixel>(10, 12, PatternColor);
   host::FrameRequest request;
   request.input = &input;
-  const host::FrameResult result = Render(request);
+  const host::RenderedFrame result = Render(request);
   ASSERT_EQ(result.err(), PF_Err_NONE);
   EXPECT_EQ(SettingsOf(result.settings_after_pre_render).rows, 20);
   EXPECT_EQ(SettingsOf(result.settings_after_render).rows, 12);
@@ -140,22 +140,22 @@ TEST_P(FrameTest, ACancelBeforeTheGapImageLeavesTheClearedFrameOneDuringProgress
   request.input = &input;
   request.layers[kParamMissingTileLayer] = &gap_layer;
   request.output_fill = {1, 2, 3, 4};
-  const host::FrameResult complete = Render(request);
+  const host::RenderedFrame complete = Render(request);
 
   request.cancel_from_abort_call = 1;
   log().clear();
-  const host::FrameResult cancelled = Render(request);
+  const host::RenderedFrame cancelled = Render(request);
   EXPECT_EQ(cancelled.err(), PF_Interrupt_CANCEL);
   EXPECT_EQ(log().count("new_world"), 0u);
   EXPECT_TRUE(cancelled.progress.empty());
   for (A_long y = 0; y < kHeight; ++y) {
-    for (const PF_Pixel& p : cancelled.output.Row<PF_Pixel>(y)) EXPECT_TRUE(SamePixel(p, kClear));
+    for (const PF_Pixel& p : cancelled.output.row<PF_Pixel>(y)) EXPECT_TRUE(SamePixel(p, kClear));
   }
 
   // Cancelled at the first progress report: every position is still drawn, the cancel returned.
   request.cancel_from_abort_call = 0;
   request.cancel_from_progress_call = 1;
-  const host::FrameResult late = Render(request);
+  const host::RenderedFrame late = Render(request);
   EXPECT_EQ(late.err(), PF_Interrupt_CANCEL);
   EXPECT_EQ(late.progress.size(), 1u);
   EXPECT_TRUE(SameOutput(late.output, complete.output));

@@ -90,7 +90,7 @@ TEST_P(ResourceBalanceTest, EachFailingOperationEndsTheFrameCleanly) {
     request.depth = c.depth;
     request.input = &input8;
     request.layers[kParamMissingTileLayer] = &gap8;
-    const host::FrameResult result = host::RenderFrame(fresh.effect, request);
+    const host::RenderedFrame result = host::render_frame(fresh.effect, request);
 
     const PF_Err expected = c.expected == kThrown ? missing_suite_result() : c.expected;
     EXPECT_EQ(result.err(), expected);
@@ -119,7 +119,7 @@ TEST_P(ResourceBalanceTest, SuitesMissingMidRenderStillFreeEverything) {
     request.input = &input;
     request.layers[kParamMissingTileLayer] = &gap;
     log().clear();
-    const host::FrameResult result = Render(request);  // checks that nothing is held
+    const host::RenderedFrame result = Render(request);  // checks that nothing is held
     EXPECT_EQ(result.err(), missing_suite_result());
     EXPECT_EQ(log().count("checkin_param"), 9u);  // eight in pre-render, the gap layer in render
     EXPECT_EQ(log().count("host_dispose_handle"), 3u);

@@ -1,7 +1,6 @@
 // The shuffle's random generator: a 32-bit linear congruential generator, so that one seed
 // always replays the same walk of the gap.
-#ifndef ZELKRA_RENDER_PUZZLE_PUZZLE_RNG_H
-#define ZELKRA_RENDER_PUZZLE_PUZZLE_RNG_H
+#pragma once
 
 #include <stdint.h>
 
@@ -18,5 +17,3 @@ int32_t next_int(PuzzleRng& rng);
 
 // The next next_int value scaled by 2^-31: a double in [0, 1).
 double next_unit(PuzzleRng& rng);
-
-#endif
