@@ -250,7 +250,7 @@ TEST_P(ParamUi, AHostFailureBeforeTrackingEndsTheCallCleanly) {
     EXPECT_EQ(session.log().count("AEGP_DisposeStream"), static_cast<std::size_t>(c.streams_released));
     std::vector<std::string> held = kDataHandles;
     held.insert(held.end(), c.held.begin(), c.held.end());
-    EXPECT_EQ(session.ledger().held(), held);
+    EXPECT_EQ(HeldLines(session.ledger()), held);
     EXPECT_THAT(session.ledger().misuse(), IsEmpty());
   }
 }
@@ -289,7 +289,7 @@ TEST_P(ParamUi, AMissingSuiteLeavesNoReferenceHeld) {
 
     ASSERT_TRUE(update.has_value());
     EXPECT_EQ(update->err, missing_suite_result());
-    EXPECT_EQ(session.ledger().held(), kDataHandles);
+    EXPECT_EQ(HeldLines(session.ledger()), kDataHandles);
     EXPECT_THAT(session.ledger().misuse(), IsEmpty());
   }
 }
@@ -306,5 +306,5 @@ TEST_P(ParamUi, WithoutGlobalDataTheEffectWorksUnderPluginIdZero) {
   EXPECT_TRUE(effect.param_hidden(kParamPosition));
   EXPECT_THAT(session.log().calls_of("AEGP_GetNewEffectForEffect"),
               ElementsAre(testing::StartsWith("AEGP_GetNewEffectForEffect(0, ")));
-  EXPECT_THAT(session.ledger().held(), ElementsAre("handle: 1"));  // the sequence data
+  EXPECT_THAT(HeldLines(session.ledger()), ElementsAre("handle: 1"));  // the sequence data
 }

@@ -102,7 +102,7 @@ TEST_P(ResourceBalanceTest, EachFailingOperationEndsTheFrameCleanly) {
     if (is_32bit() && !left.empty() && left[0] == "suite PF Handle Suite v2: 1") {
       left[0] = "suite PF Handle Suite v1: 1";
     }
-    EXPECT_THAT(fresh.session.ledger().held(), ElementsAreArray(left));
+    EXPECT_THAT(HeldLines(fresh.session.ledger()), ElementsAreArray(left));
     EXPECT_THAT(fresh.session.ledger().misuse(), IsEmpty());
   }
 }
