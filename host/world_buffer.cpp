@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "host/channel.h"
+
 namespace host {
 namespace {
 
@@ -109,16 +111,12 @@ PF_PixelFormat find_pixel_format(const PF_EffectWorld& world) {
 }
 
 PF_Pixel16 to_pixel16(const PF_Pixel& color) noexcept {
-  // round(v * 32768 / 255); v * 32768 / 255 is never exactly halfway, so adding 127 before the
-  // integer division rounds to nearest.
-  const auto scale = [](A_u_char v) {
-    return static_cast<A_u_short>((static_cast<std::uint32_t>(v) * PF_MAX_CHAN16 + 127) / PF_MAX_CHAN8);
-  };
+  const auto scale = [](A_u_char v) { return convert_channel<A_u_short>(v); };
   return {scale(color.alpha), scale(color.red), scale(color.green), scale(color.blue)};
 }
 
 PF_PixelFloat to_pixel_float(const PF_Pixel& color) noexcept {
-  const auto scale = [](A_u_char v) { return static_cast<PF_FpShort>(v / 255.0); };
+  const auto scale = [](A_u_char v) { return convert_channel<PF_FpShort>(v); };
   return {scale(color.alpha), scale(color.red), scale(color.green), scale(color.blue)};
 }
 

@@ -28,7 +28,7 @@ std::optional<PixelDepth> find_depth(const PF_EffectWorld& world);
 // As find_depth, as a pixel format; PF_PixelFormat_INVALID for a record the host did not hand out.
 PF_PixelFormat find_pixel_format(const PF_EffectWorld& world);
 
-// An 8-bit colour in a deeper depth: 16-bit channels round(v * 32768 / 255), float v / 255.
+// An 8-bit colour in a deeper depth, each channel as convert_channel (host/channel.h) gives it.
 PF_Pixel16 to_pixel16(const PF_Pixel& color) noexcept;
 PF_PixelFloat to_pixel_float(const PF_Pixel& color) noexcept;
 

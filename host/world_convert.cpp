@@ -1,41 +1,17 @@
 #include "host/world_convert.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "host/channel.h"
 
 namespace host {
 namespace {
 
-// A channel of a pixel type, as a fraction of full scale, and back.
-template <typename Pixel>
-double unit(decltype(Pixel::alpha) c) {
-  return static_cast<double>(c) / PixelTraits<Pixel>::kFullScale;
-}
-
-template <typename Pixel>
-decltype(Pixel::alpha) from_unit(double u) {
-  if constexpr (PixelTraits<Pixel>::kDepth == PixelDepth::kFloat) {
-    return static_cast<float>(u);
-  } else {
-    if (!(u > 0.0)) return 0;  // negative, zero or NaN
-    const double scaled =
-        std::min(std::round(u * PixelTraits<Pixel>::kFullScale), PixelTraits<Pixel>::kFullScale);
-    return static_cast<decltype(Pixel::alpha)>(scaled);
-  }
-}
-
 template <typename To, typename From>
 To convert_pixel(const From& p) {
-  if constexpr (std::is_same_v<To, From>) {
-    return p;
-  } else if constexpr (std::is_same_v<From, PF_Pixel> && std::is_same_v<To, PF_Pixel16>) {
-    return to_pixel16(p);
-  } else if constexpr (std::is_same_v<From, PF_Pixel> && std::is_same_v<To, PF_PixelFloat>) {
-    return to_pixel_float(p);
-  } else {
-    return To{from_unit<To>(unit<From>(p.alpha)), from_unit<To>(unit<From>(p.red)),
-              from_unit<To>(unit<From>(p.green)), from_unit<To>(unit<From>(p.blue))};
-  }
+  using T = decltype(To::alpha);
+  return To{convert_channel<T>(p.alpha), convert_channel<T>(p.red), convert_channel<T>(p.green),
+            convert_channel<T>(p.blue)};
 }
 
 template <typename To, typename From>

@@ -35,6 +35,9 @@ TEST(ImageConvert, DepthConversionsFollowTheHostsScales) {
   wild.pixels = {{2.0f, -1.0f, NAN, 0.5f}};
   EXPECT_EQ(std::get<Image16>(ConvertDepth(wild, host::PixelDepth::k16Bit)).pixels[0],
             (Rgba16{32768, 0, 0, 16384}));
+  // Just below a halfway point: the host's world conversion and fxhost's images agree (128).
+  wild.pixels = {{0.503921568f, 0.0f, 0.0f, 1.0f}};
+  EXPECT_EQ(std::get<Image8>(ConvertDepth(wild, host::PixelDepth::k8Bit)).pixels[0].r, 128);
 
   for (unsigned v = 0; v <= 32768; ++v) {
     ASSERT_EQ(FileToHost16(HostToFile16(static_cast<std::uint16_t>(v))), v);
