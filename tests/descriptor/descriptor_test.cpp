@@ -32,8 +32,8 @@ constexpr std::uint32_t FourCc(const char (&c)[5]) {
 }
 
 const Variant kVariants[] = {
-    {ZELKRA_PLUGIN_CS5, "descriptor_x64.hex", FourCc("8664"), 13, 0},
-    {ZELKRA_PLUGIN_32BIT_VARIANT, "descriptor_x86.hex", FourCc("wx86"), 12, 10},
+    {ZELKRA_PLUGIN_CS5_PATH, "descriptor_x64.hex", FourCc("8664"), 13, 0},
+    {ZELKRA_PLUGIN_32_PATH, "descriptor_x86.hex", FourCc("wx86"), 12, 10},
 };
 
 Bytes SectionOf(const Variant& variant) {
