@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
-#include <type_traits>
 
+#include "host/channel.h"
 #include "host/world_buffer.h"
 
 namespace host {
@@ -59,13 +58,7 @@ Axis make_axis(PF_Fixed centre, PF_Fixed radius, A_long size) {
 
 template <typename Pixel>
 auto to_channel(double value) {
-  using Channel = decltype(Pixel::alpha);
-  if constexpr (std::is_floating_point_v<Channel>) {
-    return static_cast<Channel>(value);
-  } else {
-    const double top = std::numeric_limits<Channel>::max();
-    return static_cast<Channel>(std::clamp(value, 0.0, top) + 0.5);
-  }
+  return round_to_channel<decltype(Pixel::alpha)>(value);
 }
 
 template <typename Pixel>

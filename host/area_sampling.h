@@ -17,9 +17,10 @@
 //     pixel after it. A point whose column or row lies outside the world samples transparent
 //     black. With both radii zero the sample is the one pixel under the point, unchanged
 //     (a pixel of zero alpha comes out transparent black).
-//   - 8-bit and 16-bit results are rounded to nearest (halves up); float results are the
-//     computed values. Weights and sums are computed in double; coverage comes exactly from the
-//     fixed-point inputs, so equal inputs always give equal results.
+//   - 8-bit and 16-bit results are rounded to nearest (halves up) and held to the full scale, as
+//     round_to_channel (host/channel.h) does; float results are the computed values. Weights
+//     and sums are computed in double; coverage comes exactly from the fixed-point inputs, so
+//     equal inputs always give equal results.
 // Only the radii and the source of the sampling block are used; its other fields (area, edge
 // behaviour, compositing, mask, tables) are ignored.
 #pragma once

@@ -37,7 +37,8 @@ TEST(TestCard, SamePictureEveryRunInEveryDepth) {
     const char* line;
   };
   const std::vector<Case> cases = {
-      {host::PixelDepth::k8Bit, "7, 8, 160x90, 0x9491ea17"},
+      // The card's 0.9 channels are 229 in 8-bit: 0.9f is just below 229.5 / 255.
+      {host::PixelDepth::k8Bit, "7, 8, 160x90, 0x39949e0e"},
       {host::PixelDepth::k16Bit, "7, 16, 160x90, 0x12b1796d"},
       {host::PixelDepth::kFloat, "7, 32, 160x90, 0x85634387"},
   };
