@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "effect_params.h"
 #include "fxhost/commands/commands.h"
-#include "fxhost/effect_params.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/frames/frame_checksum.h"
 
