@@ -17,9 +17,9 @@ template <typename Pixel>
 Pixel InDepth(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   const PF_Pixel p{a, r, g, b};
   if constexpr (std::is_same_v<Pixel, PF_Pixel16>) {
-    return host::ToPixel16(p);
+    return host::to_pixel16(p);
   } else if constexpr (std::is_same_v<Pixel, PF_PixelFloat>) {
-    return host::ToPixelFloat(p);
+    return host::to_pixel_float(p);
   } else {
     return p;
   }
@@ -29,7 +29,7 @@ Pixel InDepth(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 template <typename Pixel>
 void Paint(host::WorldBuffer& layer, int seed) {
   for (A_long y = 0; y < layer.height(); ++y) {
-    auto row = layer.Row<Pixel>(y);
+    auto row = layer.row<Pixel>(y);
     for (A_long x = 0; x < layer.width(); ++x) {
       row[static_cast<std::size_t>(x)] =
           InDepth<Pixel>(static_cast<std::uint8_t>(128 + (x + y + seed) % 128), static_cast<std::uint8_t>(x),
@@ -62,7 +62,7 @@ FrameBench::FrameBench(A_long width, A_long height, host::PixelDepth depth, cons
       input_(MakeLayer(width, height, depth, 0)),
       depth_(depth),
       output_bytes_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                    host::BytesPerPixel(depth)) {
+                    host::bytes_per_pixel(depth)) {
   // As fxhost: no call log, no call counts.
   session_.log().set_recording(false);
   session_.faults().set_counting(false);
@@ -90,7 +90,7 @@ std::string FrameBench::RenderOnce() {
   // As fxhost: progress counted, not kept; each frame renders into the world of the frame before.
   request.record_progress = false;
   if (previous_) request.recycled_output = &*previous_;
-  host::FrameResult frame = host::RenderFrame(effect_, request);
+  host::RenderedFrame frame = host::render_frame(effect_, request);
   if (frame.err() != PF_Err_NONE) return "the frame failed with result " + std::to_string(frame.err());
   previous_.emplace(std::move(frame.output));
   return {};

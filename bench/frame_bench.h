@@ -1,5 +1,5 @@
 // One effect instance in a host session, set up once, rendering frames of fixed settings through
-// host::RenderFrame as fxhost does: the same still input (and gap) layer for every frame, no call
+// host::render_frame as fxhost does: the same still input (and gap) layer for every frame, no call
 // log, progress counted but not kept, each frame rendered into the world of the one before.
 #pragma once
 

@@ -37,7 +37,7 @@ host::WorldBuffer MakeLayer(int32_t width, int32_t height, host::PixelDepth dept
       const PF_Pixel p{A_u_char(128 + (x + y) % 128), A_u_char(x % 256), A_u_char(y % 256),
                        A_u_char((x ^ y) % 256)};
       const PF_Rect pixel{x, y, x + 1, y + 1};
-      layer.Fill(p, &pixel);
+      layer.fill(p, &pixel);
     }
   }
   return layer;
@@ -129,7 +129,7 @@ void SampleGapImage8(benchmark::State& state) {
     for (int32_t y = 0; y < tile_height; ++y) {
       for (int32_t x = 0; x < tile_width; ++x) {
         const FixedPoint at = GapSamplePosition(plan, x, y);
-        benchmark::DoNotOptimize(host::AreaSample8(at.x, at.y, &block, &out));
+        benchmark::DoNotOptimize(host::area_sample8(at.x, at.y, &block, &out));
       }
     }
   }

@@ -12,10 +12,4 @@ A_long app_id_from_code(std::string_view code) {
                 static_cast<unsigned char>(code[2]), static_cast<unsigned char>(code[3])));
 }
 
-std::string app_id_code(A_long app_id) {
-  const auto id = static_cast<A_u_long>(app_id);
-  return {static_cast<char>(id >> 24), static_cast<char>(id >> 16), static_cast<char>(id >> 8),
-          static_cast<char>(id)};
-}
-
 }  // namespace host

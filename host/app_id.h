@@ -10,6 +10,5 @@ namespace host {
 
 // The id of a four-character code; throws std::invalid_argument for any other length.
 A_long app_id_from_code(std::string_view code);
-std::string app_id_code(A_long app_id);
 
 }  // namespace host

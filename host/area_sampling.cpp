@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
-#include <type_traits>
 
+#include "host/channel.h"
 #include "host/world_buffer.h"
 
 namespace host {
@@ -26,7 +25,7 @@ struct Axis {
   double extent;       // box size in pixels (1 for a point)
 
   // The part of pixel i that the box covers, in pixels.
-  double Coverage(std::int64_t i) const {
+  double coverage(std::int64_t i) const {
     if (point) return 1.0;
     const std::int64_t covered = std::min(high, (i + 1) * kOne) - std::max(low, i * kOne);
     return static_cast<double>(covered) / kOne;
@@ -34,22 +33,22 @@ struct Axis {
 };
 
 // C++20 shifts of negative values are arithmetic, so >> divides rounding towards minus infinity.
-std::int64_t FloorToPixel(std::int64_t position) {
+std::int64_t floor_to_pixel(std::int64_t position) {
   return position >> 16;
 }
 
-Axis MakeAxis(PF_Fixed centre, PF_Fixed radius, A_long size) {
+Axis make_axis(PF_Fixed centre, PF_Fixed radius, A_long size) {
   Axis axis{};
   const std::int64_t shifted = std::int64_t{centre} + kHalf;
   if (radius == 0) {
     axis.point = true;
-    axis.first = axis.last = FloorToPixel(shifted);
+    axis.first = axis.last = floor_to_pixel(shifted);
     axis.extent = 1.0;
   } else {
     axis.low = shifted - radius;
     axis.high = shifted + radius;
-    axis.first = FloorToPixel(axis.low);
-    axis.last = FloorToPixel(axis.high + kOne - 1) - 1;  // the pixel that contains high
+    axis.first = floor_to_pixel(axis.low);
+    axis.last = floor_to_pixel(axis.high + kOne - 1) - 1;  // the pixel that contains high
     axis.extent = 2.0 * radius / kOne;
   }
   axis.first = std::max<std::int64_t>(axis.first, 0);
@@ -58,14 +57,8 @@ Axis MakeAxis(PF_Fixed centre, PF_Fixed radius, A_long size) {
 }
 
 template <typename Pixel>
-auto ToChannel(double value) {
-  using Channel = decltype(Pixel::alpha);
-  if constexpr (std::is_floating_point_v<Channel>) {
-    return static_cast<Channel>(value);
-  } else {
-    const double top = std::numeric_limits<Channel>::max();
-    return static_cast<Channel>(std::clamp(value, 0.0, top) + 0.5);
-  }
+auto to_channel(double value) {
+  return round_to_channel<decltype(Pixel::alpha)>(value);
 }
 
 // What a sample reads, checked: null for a call the host refuses (the error in *error).
@@ -76,7 +69,7 @@ const PF_EffectWorld* CheckedSource(const PF_SampPB* params, Pixel* dst, PF_Err*
   *dst = Pixel{};
   if (params == nullptr || params->src == nullptr || params->x_radius < 0 || params->y_radius < 0)
     return nullptr;
-  if (FindDepth(*params->src) != std::optional<PixelDepth>(PixelTraits<Pixel>::kDepth)) return nullptr;
+  if (find_depth(*params->src) != std::optional<PixelDepth>(PixelTraits<Pixel>::kDepth)) return nullptr;
   *error = PF_Err_NONE;
   return params->src;
 }
@@ -90,11 +83,11 @@ template <typename Pixel>
 Pixel ResultOf(const Sums& sums, const Axis& across, const Axis& down) {
   if (sums.alpha == 0) return Pixel{};
   Pixel out{};
-  out.alpha = ToChannel<Pixel>(sums.alpha / (across.extent * down.extent));
+  out.alpha = to_channel<Pixel>(sums.alpha / (across.extent * down.extent));
   if (out.alpha != 0) {  // an 8/16-bit alpha that rounds to zero takes no colour either
-    out.red = ToChannel<Pixel>(sums.red / sums.alpha);
-    out.green = ToChannel<Pixel>(sums.green / sums.alpha);
-    out.blue = ToChannel<Pixel>(sums.blue / sums.alpha);
+    out.red = to_channel<Pixel>(sums.red / sums.alpha);
+    out.green = to_channel<Pixel>(sums.green / sums.alpha);
+    out.blue = to_channel<Pixel>(sums.blue / sums.alpha);
   }
   return out;
 }
@@ -113,13 +106,13 @@ Sums PlainSums(const PF_EffectWorld& src, const Axis& across, const Axis& down) 
     double row_alpha = 0, row_red = 0, row_green = 0, row_blue = 0;
     for (std::int64_t i = across.first; i <= across.last; ++i) {
       const Pixel& p = row[i];
-      const double weighted_alpha = across.Coverage(i) * p.alpha;
+      const double weighted_alpha = across.coverage(i) * p.alpha;
       row_alpha += weighted_alpha;
       row_red += weighted_alpha * p.red;
       row_green += weighted_alpha * p.green;
       row_blue += weighted_alpha * p.blue;
     }
-    const double weight = down.Coverage(j);
+    const double weight = down.coverage(j);
     sums.alpha += weight * row_alpha;
     sums.red += weight * row_red;
     sums.green += weight * row_green;
@@ -135,8 +128,8 @@ template <typename Pixel>
 Sums FastSums(const PF_EffectWorld& src, const Axis& across, const Axis& down) {
   Sums sums;
   const std::int64_t first = across.first, last = across.last;
-  const double first_coverage = across.Coverage(first);
-  const double last_coverage = across.Coverage(last);
+  const double first_coverage = across.coverage(first);
+  const double last_coverage = across.coverage(last);
   for (std::int64_t j = down.first; j <= down.last; ++j) {
     const auto* row = reinterpret_cast<const Pixel*>(RowOf(src, j));
     const Pixel& p0 = row[first];
@@ -160,7 +153,7 @@ Sums FastSums(const PF_EffectWorld& src, const Axis& across, const Axis& down) {
       row_green += a * p.green;
       row_blue += a * p.blue;
     }
-    const double weight = down.Coverage(j);
+    const double weight = down.coverage(j);
     sums.alpha += weight * row_alpha;
     sums.red += weight * row_red;
     sums.green += weight * row_green;
@@ -170,12 +163,12 @@ Sums FastSums(const PF_EffectWorld& src, const Axis& across, const Axis& down) {
 }
 
 template <typename Pixel, Sums (*kSums)(const PF_EffectWorld&, const Axis&, const Axis&)>
-PF_Err Sample(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* dst) {
+PF_Err sample(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* dst) {
   PF_Err error = PF_Err_NONE;
   const PF_EffectWorld* src = CheckedSource(params, dst, &error);
   if (src == nullptr) return error;
-  const Axis across = MakeAxis(x, params->x_radius, src->width);
-  const Axis down = MakeAxis(y, params->y_radius, src->height);
+  const Axis across = make_axis(x, params->x_radius, src->width);
+  const Axis down = make_axis(y, params->y_radius, src->height);
   if (across.first > across.last || down.first > down.last) return PF_Err_NONE;  // all outside
   *dst = ResultOf<Pixel>(kSums(*src, across, down), across, down);
   return PF_Err_NONE;
@@ -183,28 +176,28 @@ PF_Err Sample(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* dst) {
 
 }  // namespace
 
-PF_Err AreaSample8(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel* dst) {
-  return Sample<PF_Pixel, FastSums<PF_Pixel>>(x, y, params, dst);
+PF_Err area_sample8(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel* dst) {
+  return sample<PF_Pixel, FastSums<PF_Pixel>>(x, y, params, dst);
 }
 
-PF_Err AreaSample16(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel16* dst) {
-  return Sample<PF_Pixel16, FastSums<PF_Pixel16>>(x, y, params, dst);
+PF_Err area_sample16(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel16* dst) {
+  return sample<PF_Pixel16, FastSums<PF_Pixel16>>(x, y, params, dst);
 }
 
-PF_Err AreaSampleFloat(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_PixelFloat* dst) {
-  return Sample<PF_PixelFloat, FastSums<PF_PixelFloat>>(x, y, params, dst);
+PF_Err area_sample_float(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_PixelFloat* dst) {
+  return sample<PF_PixelFloat, FastSums<PF_PixelFloat>>(x, y, params, dst);
 }
 
 PF_Err PlainAreaSample8(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel* dst) {
-  return Sample<PF_Pixel, PlainSums<PF_Pixel>>(x, y, params, dst);
+  return sample<PF_Pixel, PlainSums<PF_Pixel>>(x, y, params, dst);
 }
 
 PF_Err PlainAreaSample16(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel16* dst) {
-  return Sample<PF_Pixel16, PlainSums<PF_Pixel16>>(x, y, params, dst);
+  return sample<PF_Pixel16, PlainSums<PF_Pixel16>>(x, y, params, dst);
 }
 
 PF_Err PlainAreaSampleFloat(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_PixelFloat* dst) {
-  return Sample<PF_PixelFloat, PlainSums<PF_PixelFloat>>(x, y, params, dst);
+  return sample<PF_PixelFloat, PlainSums<PF_PixelFloat>>(x, y, params, dst);
 }
 
 }  // namespace host

@@ -17,13 +17,13 @@
 //     pixel after it. A point whose column or row lies outside the world samples transparent
 //     black. With both radii zero the sample is the one pixel under the point, unchanged
 //     (a pixel of zero alpha comes out transparent black).
-//   - 8-bit and 16-bit results are rounded to nearest (halves up); float results are the
-//     computed values. Weights and sums are computed in double; coverage comes exactly from the
-//     fixed-point inputs, so equal inputs always give equal results.
+//   - 8-bit and 16-bit results are rounded to nearest (halves up) and held to the full scale, as
+//     round_to_channel (host/channel.h) does; float results are the computed values. Weights
+//     and sums are computed in double; coverage comes exactly from the fixed-point inputs, so
+//     equal inputs always give equal results.
 // Only the radii and the source of the sampling block are used; its other fields (area, edge
 // behaviour, compositing, mask, tables) are ignored.
-#ifndef ZELKRA_HOST_AREA_SAMPLING_H
-#define ZELKRA_HOST_AREA_SAMPLING_H
+#pragma once
 
 #include "pf_host_interface.h"
 
@@ -31,11 +31,11 @@ namespace host {
 
 // Each returns 0 and writes the sample to *dst, or returns PF_Err_BAD_CALLBACK_PARAM for a null
 // block, source or destination, a negative radius, or a source that is not a live world of this
-// host in the function's depth (see FindDepth in host/world_buffer.h). On an error a non-null
+// host in the function's depth (see find_depth in host/world_buffer.h). On an error a non-null
 // *dst is set to transparent black.
-PF_Err AreaSample8(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel* dst);
-PF_Err AreaSample16(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel16* dst);
-PF_Err AreaSampleFloat(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_PixelFloat* dst);
+PF_Err area_sample8(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel* dst);
+PF_Err area_sample16(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pixel16* dst);
+PF_Err area_sample_float(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_PixelFloat* dst);
 
 // The same, computed pixel by pixel exactly as the rule above reads. The functions above give the
 // same bits faster; these are the reference they are tested against.
@@ -44,5 +44,3 @@ PF_Err PlainAreaSample16(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_Pix
 PF_Err PlainAreaSampleFloat(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, PF_PixelFloat* dst);
 
 }  // namespace host
-
-#endif

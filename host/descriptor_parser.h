@@ -28,6 +28,6 @@ struct DescriptorProperties {
 
 // Throws std::runtime_error, naming the offset, when the bytes are not a well-formed property list or
 // lack the kind, name or entry point.
-DescriptorProperties ParseDescriptor(std::span<const std::uint8_t> bytes);
+DescriptorProperties parse_descriptor(std::span<const std::uint8_t> bytes);
 
 }  // namespace host

@@ -19,7 +19,7 @@ namespace host {
 
 #ifdef _WIN32
 
-std::vector<std::uint8_t> ReadDescriptorResource(void* module) {
+std::vector<std::uint8_t> read_descriptor_resource(void* module) {
   const auto hmodule = static_cast<HMODULE>(module);
   constexpr WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
   HRSRC resource = FindResourceExA(hmodule, "PIPL", MAKEINTRESOURCEA(16000), kEnglishUs);
@@ -36,13 +36,13 @@ std::vector<std::uint8_t> ReadDescriptorResource(void* module) {
 
 namespace {
 
-std::runtime_error ElfError(const std::string& source, const std::string& what) {
+std::runtime_error elf_error(const std::string& source, const std::string& what) {
   return std::runtime_error(source + ": " + what);
 }
 
 // A copy of the object at `offset`, when the file holds it entirely.
 template <typename T>
-bool ReadAt(std::span<const std::uint8_t> image, std::uint64_t offset, T& out) {
+bool read_at(std::span<const std::uint8_t> image, std::uint64_t offset, T& out) {
   if (offset > image.size() || image.size() - offset < sizeof(T)) return false;
   std::memcpy(&out, image.data() + offset, sizeof(T));
   return true;
@@ -50,9 +50,9 @@ bool ReadAt(std::span<const std::uint8_t> image, std::uint64_t offset, T& out) {
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadElfSection(const std::filesystem::path& file, std::string_view name) {
+std::vector<std::uint8_t> read_elf_section(const std::filesystem::path& file, std::string_view name) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw ElfError(file.string(), "cannot open");
+  if (!in) throw elf_error(file.string(), "cannot open");
   const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return ElfSection(image, name, file.string());
 }
@@ -60,18 +60,18 @@ std::vector<std::uint8_t> ReadElfSection(const std::filesystem::path& file, std:
 std::vector<std::uint8_t> ElfSection(std::span<const std::uint8_t> image, std::string_view name,
                                      const std::string& source) {
   Elf64_Ehdr header;
-  if (!ReadAt(image, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
-    throw ElfError(source, "not an ELF file");
+  if (!read_at(image, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+    throw elf_error(source, "not an ELF file");
   if (header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB)
-    throw ElfError(source, "not a 64-bit little-endian ELF file");
+    throw elf_error(source, "not a 64-bit little-endian ELF file");
   if (header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shstrndx >= header.e_shnum ||
       header.e_shoff > image.size())
-    throw ElfError(source, "malformed section table");
+    throw elf_error(source, "malformed section table");
 
   const auto section_header = [&](unsigned index) {
     Elf64_Shdr section;
-    if (!ReadAt(image, header.e_shoff + std::uint64_t{index} * sizeof(Elf64_Shdr), section))
-      throw ElfError(source, "section table beyond the end of the file");
+    if (!read_at(image, header.e_shoff + std::uint64_t{index} * sizeof(Elf64_Shdr), section))
+      throw elf_error(source, "section table beyond the end of the file");
     return section;
   };
   const auto in_file = [&](const Elf64_Shdr& section) {
@@ -80,7 +80,7 @@ std::vector<std::uint8_t> ElfSection(std::span<const std::uint8_t> image, std::s
   };
 
   const Elf64_Shdr names = section_header(header.e_shstrndx);
-  if (!in_file(names)) throw ElfError(source, "section names beyond the end of the file");
+  if (!in_file(names)) throw elf_error(source, "section names beyond the end of the file");
   const std::string_view name_table(reinterpret_cast<const char*>(image.data() + names.sh_offset),
                                     names.sh_size);
 
@@ -90,20 +90,20 @@ std::vector<std::uint8_t> ElfSection(std::span<const std::uint8_t> image, std::s
     const std::string_view rest = name_table.substr(section.sh_name);
     if (rest.substr(0, rest.find('\0')) != name) continue;
     if (!in_file(section))
-      throw ElfError(source, "section " + std::string(name) + " beyond the end of the file");
+      throw elf_error(source, "section " + std::string(name) + " beyond the end of the file");
     const auto begin = image.begin() + static_cast<std::ptrdiff_t>(section.sh_offset);
     return {begin, begin + static_cast<std::ptrdiff_t>(section.sh_size)};
   }
-  throw ElfError(source, "no section " + std::string(name));
+  throw elf_error(source, "no section " + std::string(name));
 }
 
 #endif
 
-std::vector<std::uint8_t> ReadDescriptor(const Module& module) {
+std::vector<std::uint8_t> read_descriptor(const Module& module) {
 #ifdef _WIN32
-  return ReadDescriptorResource(module.native_handle());
+  return read_descriptor_resource(module.native_handle());
 #else
-  return ReadElfSection(module.path(), kDescriptorSection);
+  return read_elf_section(module.path(), kDescriptorSection);
 #endif
 }
 

@@ -111,8 +111,8 @@ PF_Err Effect::checkout_param(PF_ParamIndex index, A_long what_time, A_u_long ti
   if (param->param_type == PF_Param_LAYER) {
     if (const FrameContext* frame = FrameContext::current_for(*this)) {
       frame->supply_layer(index, param->u.ld);
-    } else if (layer_source_) {
-      layer_source_(index, seconds, param->u.ld);
+    } else if (layer_supplier_) {
+      layer_supplier_(index, seconds, param->u.ld);
     }
   }
   {

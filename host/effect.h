@@ -60,8 +60,8 @@ struct CommandResult {
 
 // Supplies a layer's pixels to a layer-parameter checkout (index 0, the input, or a layer
 // parameter) at a time in seconds. Without one, every layer comes back without pixels. During a
-// frame rendered with RenderFrame the frame's own layers are supplied instead.
-using LayerSource = std::function<void(PF_ParamIndex index, double seconds, PF_LayerDef& layer)>;
+// frame rendered with render_frame the frame's own layers are supplied instead.
+using LayerSupplier = std::function<void(PF_ParamIndex index, double seconds, PF_LayerDef& layer)>;
 
 class Effect {
  public:
@@ -114,7 +114,7 @@ class Effect {
   // The callback tables handed to the plug-in in in_data; more callbacks may be filled in here.
   PF_InteractCallbacks& interact() { return interact_; }
   PF_UtilCallbacks& utils() { return utils_; }
-  void set_layer_source(LayerSource source) { layer_source_ = std::move(source); }
+  void set_layer_supplier(LayerSupplier source) { layer_supplier_ = std::move(source); }
 
   PF_ProgPtr effect_ref() { return reinterpret_cast<PF_ProgPtr>(this); }
   // The in-data of a command at the current settings.
@@ -139,7 +139,7 @@ class Effect {
   ParamStore params_;
   PF_InteractCallbacks interact_;
   PF_UtilCallbacks utils_;
-  LayerSource layer_source_;
+  LayerSupplier layer_supplier_;
   PF_Handle global_data_ = nullptr;
   PF_Handle sequence_data_ = nullptr;
   EffectControls controls_;

@@ -61,7 +61,7 @@ PF_Err fill(PF_ProgPtr effect_ref, const PF_Pixel* color, const PF_Rect* dst_rec
     return fault->code_or(PF_Err_INTERNAL_STRUCT_DAMAGED);
   }
   if (Effect::from_ref(effect_ref) == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  return FillWorld(color, dst_rect, world);
+  return fill_world(color, dst_rect, world);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // usual one. Thread-safe.
 //
 // Calls are counted from the session's start, or, for a rule tied to a mark, from the moment the
-// mark is first reached: RenderFrame reaches kFirstFrameMark at the start of every frame, so a rule
+// mark is first reached: render_frame reaches kFirstFrameMark at the start of every frame, so a rule
 // tied to it counts the calls of the frames alone, whatever the set-up commands made before.
 #pragma once
 
@@ -21,7 +21,7 @@ namespace host {
 
 enum class Repeat { Once, FromThenOn };
 
-// The mark RenderFrame reaches at the start of each frame (only the first reach counts).
+// The mark render_frame reaches at the start of each frame (only the first reach counts).
 inline constexpr std::string_view kFirstFrameMark = "render";
 
 // A call that is to fail. `code` is the error code to return, when the rule gives one.

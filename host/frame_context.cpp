@@ -50,11 +50,11 @@ WorldBuffer make_output(const FrameRequest& request) {
       std::memset(output.world().data, 0,
                   static_cast<std::size_t>(output.rowbytes()) * static_cast<std::size_t>(height));
     }
-    if (request.output_fill) output.Fill(*request.output_fill);
+    if (request.output_fill) output.fill(*request.output_fill);
     return output;
   }
   WorldBuffer output(width, height, request.depth, request.output_row_padding);
-  if (request.output_fill) output.Fill(*request.output_fill);
+  if (request.output_fill) output.fill(*request.output_fill);
   return output;
 }
 
@@ -65,7 +65,7 @@ FrameContext::FrameContext(Effect& effect, const FrameRequest& request)
   auto add_layer = [&](PF_ParamIndex index, const WorldBuffer* layer) {
     if (layer == nullptr) return;
     if (layer->depth() != request.depth) {
-      converted_.push_back(std::make_unique<WorldBuffer>(ConvertWorld(*layer, request.depth)));
+      converted_.push_back(std::make_unique<WorldBuffer>(convert_world(*layer, request.depth)));
       layer = converted_.back().get();
     }
     layers_[index] = layer;
@@ -188,7 +188,7 @@ void FrameContext::release_checkouts() {
 
 PF_Err FrameContext::new_world(A_long width, A_long height, PixelDepth depth, bool clear,
                                PF_EffectWorld& world) {
-  if (const PF_Err err = CheckWorldSize(width, height, depth); err != PF_Err_NONE) return err;
+  if (const PF_Err err = check_world_size(width, height, depth); err != PF_Err_NONE) return err;
   std::unique_ptr<WorldBuffer> buffer;
   try {
     buffer = std::make_unique<WorldBuffer>(width, height, depth);
@@ -212,7 +212,7 @@ PF_Err FrameContext::dispose_world(const PF_EffectWorld& world) {
   {
     std::lock_guard lock(mutex_);
     const auto found = worlds_.find(world.platform_ref);
-    if (found == worlds_.end() || !found->second->Describes(world)) {
+    if (found == worlds_.end() || !found->second->describes(world)) {
       effect_.session().ledger().note_misuse("dispose of a world this frame did not make");
       return PF_Err_BAD_CALLBACK_PARAM;
     }

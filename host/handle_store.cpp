@@ -98,9 +98,4 @@ int HandleStore::lock_count(PF_Handle handle) const {
   return block == nullptr ? 0 : block->locks;
 }
 
-std::size_t HandleStore::live() const {
-  std::lock_guard lock(mutex_);
-  return blocks_.size();
-}
-
 }  // namespace host

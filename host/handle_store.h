@@ -30,7 +30,6 @@ class HandleStore {
   bool contains(PF_Handle handle) const;
   std::optional<std::size_t> size(PF_Handle handle) const;
   int lock_count(PF_Handle handle) const;
-  std::size_t live() const;
 
  private:
   struct Block {

@@ -25,7 +25,7 @@ A_FpLong host_floor(A_FpLong x);                       // fails: NaN
 
 // "AEGP Utility Suite" v7. Fails: its error code (default A_Err_GENERIC), no id written.
 inline constexpr A_Err A_Err_GENERIC = 1;
-A_Err AEGP_RegisterWithAEGP(AEGP_GlobalRefcon global_refcon, const A_char* plugin_name,
-                            AEGP_PluginID* plugin_id);
+A_Err host_register_with_aegp(AEGP_GlobalRefcon global_refcon, const A_char* plugin_name,
+                              AEGP_PluginID* plugin_id);
 
 }  // namespace host

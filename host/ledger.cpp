@@ -24,6 +24,16 @@ const char* resource_name(Resource kind) {
   return "unknown";
 }
 
+std::string held_name(const HeldCount& held) {
+  std::string name = resource_name(held.kind);
+  if (!held.key.empty()) name += " " + held.key;
+  return name;
+}
+
+std::string describe(const HeldCount& held) {
+  return held_name(held) + ": " + std::to_string(held.count);
+}
+
 void Ledger::acquire(Resource kind, std::string_view key) {
   std::lock_guard lock(mutex_);
   ++counts_[{kind, std::string(key)}];
@@ -62,15 +72,11 @@ long Ledger::count(Resource kind, std::string_view key) const {
   return it == counts_.end() ? 0 : it->second;
 }
 
-std::vector<std::string> Ledger::held() const {
+std::vector<HeldCount> Ledger::held() const {
   std::lock_guard lock(mutex_);
-  std::vector<std::string> lines;
-  for (const auto& [id, n] : counts_) {
-    std::string line = resource_name(id.first);
-    if (!id.second.empty()) line += " " + id.second;
-    lines.push_back(line + ": " + std::to_string(n));
-  }
-  return lines;
+  std::vector<HeldCount> held;
+  for (const auto& [id, n] : counts_) held.push_back({id.first, id.second, n});
+  return held;
 }
 
 std::vector<std::string> Ledger::misuse() const {

@@ -25,6 +25,19 @@ enum class Resource {
 
 const char* resource_name(Resource kind);
 
+// How many of one kind and key are held.
+struct HeldCount {
+  Resource kind;
+  std::string key;  // empty for kinds counted without a key
+  long count;
+  bool operator==(const HeldCount&) const = default;
+};
+
+// The kind's name and the key: "suite PF Handle Suite v2", "handle".
+std::string held_name(const HeldCount& held);
+// held_name and the count, for people: "suite PF Handle Suite v2: 1".
+std::string describe(const HeldCount& held);
+
 class Ledger {
  public:
   void acquire(Resource kind, std::string_view key = {});
@@ -36,8 +49,9 @@ class Ledger {
   long count(Resource kind) const;
   long count(Resource kind, std::string_view key) const;
 
-  // What is still held, one line per kind and key ("suite PF Handle Suite v2: 1"); empty when clean.
-  std::vector<std::string> held() const;
+  // What is still held, one entry per kind and key in the order of Resource, then key; empty when
+  // nothing is held.
+  std::vector<HeldCount> held() const;
   // Every misuse noted so far, in order.
   std::vector<std::string> misuse() const;
   // Nothing held and no misuse.

@@ -66,24 +66,4 @@ Module Module::open(const std::filesystem::path& path) {
   return Module(path, std::move(library), reinterpret_cast<PF_EntryPointFunc>(symbol));
 }
 
-std::string plugin_file_name(const std::string& base_name) {
-#ifdef _WIN32
-  return base_name + ".aex";
-#else
-  return base_name + ".so";
-#endif
-}
-
-std::filesystem::path executable_dir() {
-#ifdef _WIN32
-  wchar_t buffer[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-  return std::filesystem::path(buffer).parent_path();
-#else
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path() : exe.parent_path();
-#endif
-}
-
 }  // namespace host

@@ -38,10 +38,4 @@ class Module {
   PF_EntryPointFunc entry_point_;
 };
 
-// The file name of a plug-in library on this platform, e.g. "Zelkra15puzzle_CS5.so".
-std::string plugin_file_name(const std::string& base_name);
-
-// The folder of the running program (where the build puts the plug-in libraries too).
-std::filesystem::path executable_dir();
-
 }  // namespace host

@@ -27,13 +27,13 @@ bool holds_between_keys(PF_ParamType type) {
   return type == PF_Param_POPUP || type == PF_Param_CHECKBOX;
 }
 
-double interpolate(const std::vector<Keyframe>& keys, double seconds, bool hold) {
+double interpolate(const std::vector<TimeKey>& keys, double seconds, bool hold) {
   if (seconds <= keys.front().seconds) return keys.front().value;
   if (seconds >= keys.back().seconds) return keys.back().value;
   auto after = std::upper_bound(keys.begin(), keys.end(), seconds,
-                                [](double t, const Keyframe& key) { return t < key.seconds; });
-  const Keyframe& b = *after;
-  const Keyframe& a = *(after - 1);
+                                [](double t, const TimeKey& key) { return t < key.seconds; });
+  const TimeKey& b = *after;
+  const TimeKey& a = *(after - 1);
   if (hold || b.seconds == a.seconds) return a.value;
   return a.value + (b.value - a.value) * (seconds - a.seconds) / (b.seconds - a.seconds);
 }
@@ -144,12 +144,12 @@ void ParamStore::set_value(PF_ParamIndex index, double value) {
   if (!same) note_change(param);
 }
 
-void ParamStore::set_keyframes(PF_ParamIndex index, std::vector<Keyframe> keys) {
+void ParamStore::set_keyframes(PF_ParamIndex index, std::vector<TimeKey> keys) {
   std::sort(keys.begin(), keys.end(),
-            [](const Keyframe& a, const Keyframe& b) { return a.seconds < b.seconds; });
+            [](const TimeKey& a, const TimeKey& b) { return a.seconds < b.seconds; });
   std::lock_guard lock(mutex_);
   Parameter& param = get(index);
-  const auto same = [](const Keyframe& a, const Keyframe& b) {
+  const auto same = [](const TimeKey& a, const TimeKey& b) {
     return a.seconds == b.seconds && a.value == b.value;
   };
   if (std::equal(param.keys.begin(), param.keys.end(), keys.begin(), keys.end(), same)) return;

@@ -22,7 +22,8 @@
 
 namespace host {
 
-struct Keyframe {
+// One key of a parameter's value: the value at a time in seconds.
+struct TimeKey {
   double seconds;
   double value;
 };
@@ -32,7 +33,7 @@ struct Parameter {
   std::string choices;
   std::string label;
   double constant = 0;
-  std::vector<Keyframe> keys;    // empty: the value is `constant`
+  std::vector<TimeKey> keys;     // empty: the value is `constant`
   std::uint64_t changed_at = 0;  // the store's revision when its value, keys or layer last changed
   std::string name() const { return def.name; }
 };
@@ -53,7 +54,7 @@ class ParamStore {
 
   void set_value(PF_ParamIndex index, double value);
   // Keys in any order; an empty list makes the value constant again (the last one set).
-  void set_keyframes(PF_ParamIndex index, std::vector<Keyframe> keys);
+  void set_keyframes(PF_ParamIndex index, std::vector<TimeKey> keys);
   double value_at(PF_ParamIndex index, double seconds) const;
 
   // Notes a change the store cannot see, such as another layer chosen for a layer parameter.

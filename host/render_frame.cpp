@@ -8,18 +8,6 @@
 namespace host {
 namespace {
 
-A_short bit_depth_of(PixelDepth depth) {
-  switch (depth) {
-    case PixelDepth::k8Bit:
-      return 8;
-    case PixelDepth::k16Bit:
-      return 16;
-    case PixelDepth::kFloat:
-      return 32;
-  }
-  return 8;
-}
-
 // The frame's pre-render data, owned by the host from the moment pre-render hands it over.
 //
 // The application releases pre-render data itself: after the smart render of the frame has used
@@ -77,7 +65,7 @@ PF_RenderRequest default_request(const WorldBuffer& input) {
 
 }  // namespace
 
-FrameResult RenderFrame(Effect& effect, const FrameRequest& request) {
+RenderedFrame render_frame(Effect& effect, const FrameRequest& request) {
   effect.session().faults().mark(kFirstFrameMark);
   FrameContext frame(effect, request);
   FrameScope scope(frame);
@@ -86,7 +74,7 @@ FrameResult RenderFrame(Effect& effect, const FrameRequest& request) {
 
   PF_PreRenderInput pre_input{};
   pre_input.output_request = request.output_request.value_or(default_request(*request.input));
-  pre_input.bitdepth = bit_depth_of(request.depth);
+  pre_input.bitdepth = static_cast<A_short>(bits_per_channel(request.depth));
   PF_PreRenderOutput pre_output{};
   pre_output.result_rect = request.result_rect;
   pre_output.max_result_rect = request.max_result_rect;
@@ -113,7 +101,7 @@ FrameResult RenderFrame(Effect& effect, const FrameRequest& request) {
   data.release();
   frame.release_checkouts();
 
-  FrameResult result(frame.take_output());
+  RenderedFrame result(frame.take_output());
   result.pre_render = pre_render;
   result.pre_render_output = pre_output;
   result.settings_after_pre_render = std::move(settings_after_pre_render);

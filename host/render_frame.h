@@ -2,7 +2,7 @@
 // render, with the pre-render data carried from one to the other and released afterwards, the
 // layers delivered in the frame's depth and an output world the host allocates.
 //
-// RenderFrame may be called from several threads at once on one Effect: each frame has its own
+// render_frame may be called from several threads at once on one Effect: each frame has its own
 // in/out records, extras, worlds and layer checkouts; the module, the parameter store (only read)
 // and the session's ledger, call log and fault plan are shared.
 #pragma once
@@ -41,7 +41,7 @@ struct FrameRequest {
   A_long output_row_padding = 0;
   // What the output holds before the render (transparent black unless given).
   std::optional<PF_Pixel> output_fill;
-  // A world of an earlier frame (FrameResult::output) to render into instead of a new one: taken
+  // A world of an earlier frame (RenderedFrame::output) to render into instead of a new one: taken
   // (moved from) when it has the output's size, depth and row padding, and filled as a new output
   // would be. A render of many frames then allocates no world per frame.
   WorldBuffer* recycled_output = nullptr;
@@ -60,7 +60,7 @@ struct FrameRequest {
   long cancel_from_abort_call = 0;
   long cancel_from_progress_call = 0;
   // false: progress calls are counted (for cancel_from_progress_call) but not kept, and
-  // FrameResult::progress stays empty; a frame of a million tiles makes a million calls.
+  // RenderedFrame::progress stays empty; a frame of a million tiles makes a million calls.
   bool record_progress = true;
   // Changes the input's record before checkout_layer_pixels hands it out (e.g. a short rowbytes).
   std::function<void(PF_EffectWorld&)> edit_input_record;
@@ -76,8 +76,8 @@ struct LayerCheckoutCall {
   A_u_long time_scale;
 };
 
-struct FrameResult {
-  explicit FrameResult(WorldBuffer output_world) : output(std::move(output_world)) {}
+struct RenderedFrame {
+  explicit RenderedFrame(WorldBuffer output_world) : output(std::move(output_world)) {}
 
   CommandResult pre_render;
   // The pre-render output as the plug-in left it (pre_render_data is freed by now: only its value).
@@ -103,6 +103,6 @@ struct FrameResult {
 // the fault plan's kFirstFrameMark first.
 // Throws std::invalid_argument without an input, WorldSizeError for an output size the host
 // refuses.
-FrameResult RenderFrame(Effect& effect, const FrameRequest& request);
+RenderedFrame render_frame(Effect& effect, const FrameRequest& request);
 
 }  // namespace host

@@ -11,7 +11,7 @@ namespace {
 constexpr PF_HandleSuite1 kHandleSuite = {host_new_handle, host_lock_handle, host_unlock_handle,
                                           host_dispose_handle, host_get_handle_size};
 constexpr PF_ANSISuite1 kANSISuite = {host_sprintf};
-constexpr AEGP_UtilitySuite7 kUtilitySuite = {AEGP_RegisterWithAEGP};
+constexpr AEGP_UtilitySuite7 kUtilitySuite = {host_register_with_aegp};
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 
 namespace host {
 
-A_Err AEGP_RegisterWithAEGP(AEGP_GlobalRefcon global_refcon, const A_char* plugin_name,
-                            AEGP_PluginID* plugin_id) {
+A_Err host_register_with_aegp(AEGP_GlobalRefcon global_refcon, const A_char* plugin_name,
+                              AEGP_PluginID* plugin_id) {
   if (auto fault = gate("AEGP_RegisterWithAEGP", global_refcon, plugin_name))
     return fault->code_or(A_Err_GENERIC);
   if (plugin_name == nullptr || plugin_id == nullptr) return A_Err_GENERIC;

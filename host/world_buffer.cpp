@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "host/channel.h"
+
 namespace host {
 namespace {
 
@@ -26,16 +28,16 @@ struct RegisteredWorld {
 // world takes no lock.
 class WorldRegistry {
  public:
-  void Add(const void* identity, const RegisteredWorld& world) {
+  void add(const void* identity, const RegisteredWorld& world) {
     std::lock_guard lock(mutex_);
     worlds_[identity] = world;
   }
-  void Remove(const void* identity) {
+  void remove(const void* identity) {
     std::lock_guard lock(mutex_);
     worlds_.erase(identity);
     generation_.fetch_add(1, std::memory_order_release);
   }
-  std::optional<PixelDepth> Find(const PF_EffectWorld& world) {
+  std::optional<PixelDepth> find(const PF_EffectWorld& world) {
     if (world.platform_ref == nullptr) return std::nullopt;
     struct LastFound {
       const void* identity = nullptr;
@@ -64,24 +66,24 @@ class WorldRegistry {
   std::atomic<std::uintptr_t> generation_{1};  // lock-free on 32-bit builds too; caches start at 0
 };
 
-WorldRegistry& Registry() {
+WorldRegistry& registry() {
   static WorldRegistry registry;
   return registry;
 }
 
 template <typename Pixel>
-Pixel Converted(const PF_Pixel& color) noexcept;
+Pixel converted(const PF_Pixel& color) noexcept;
 template <>
-PF_Pixel Converted(const PF_Pixel& color) noexcept {
+PF_Pixel converted(const PF_Pixel& color) noexcept {
   return color;
 }
 template <>
-PF_Pixel16 Converted(const PF_Pixel& color) noexcept {
-  return ToPixel16(color);
+PF_Pixel16 converted(const PF_Pixel& color) noexcept {
+  return to_pixel16(color);
 }
 template <>
-PF_PixelFloat Converted(const PF_Pixel& color) noexcept {
-  return ToPixelFloat(color);
+PF_PixelFloat converted(const PF_Pixel& color) noexcept {
+  return to_pixel_float(color);
 }
 
 // Whether every byte of `value` is the same (transparent black, opaque white in 8-bit, ...).
@@ -97,8 +99,8 @@ bool OneByteValue(const Pixel& value, unsigned char& byte) noexcept {
 // memset speed: a value of one repeated byte is a memset (one for the whole block when the rows are
 // contiguous), any other value is written into the first row and copied into the rest.
 template <typename Pixel>
-void FillRows(std::byte* data, A_long rowbytes, A_long width, A_long height, const PF_Pixel& color,
-              const PF_Rect* rect) noexcept {
+void fill_rows(std::byte* data, A_long rowbytes, A_long width, A_long height, const PF_Pixel& color,
+               const PF_Rect* rect) noexcept {
   A_long left = 0, top = 0, right = width, bottom = height;
   if (rect != nullptr) {
     left = std::max(left, rect->left);
@@ -107,7 +109,7 @@ void FillRows(std::byte* data, A_long rowbytes, A_long width, A_long height, con
     bottom = std::min(bottom, rect->bottom);
   }
   if (left >= right || top >= bottom) return;
-  const Pixel value = Converted<Pixel>(color);
+  const Pixel value = converted<Pixel>(color);
   const std::size_t span = static_cast<std::size_t>(right - left) * sizeof(Pixel);
   const auto row_at = [&](A_long y) {
     return data + static_cast<std::ptrdiff_t>(y) * rowbytes +
@@ -127,84 +129,43 @@ void FillRows(std::byte* data, A_long rowbytes, A_long width, A_long height, con
   for (A_long y = top + 1; y < bottom; ++y) std::memcpy(row_at(y), first, span);
 }
 
-void FillRows(PixelDepth depth, std::byte* data, A_long rowbytes, A_long width, A_long height,
-              const PF_Pixel& color, const PF_Rect* rect) noexcept {
+void fill_rows(PixelDepth depth, std::byte* data, A_long rowbytes, A_long width, A_long height,
+               const PF_Pixel& color, const PF_Rect* rect) noexcept {
   switch (depth) {
     case PixelDepth::k8Bit:
-      return FillRows<PF_Pixel>(data, rowbytes, width, height, color, rect);
+      return fill_rows<PF_Pixel>(data, rowbytes, width, height, color, rect);
     case PixelDepth::k16Bit:
-      return FillRows<PF_Pixel16>(data, rowbytes, width, height, color, rect);
+      return fill_rows<PF_Pixel16>(data, rowbytes, width, height, color, rect);
     case PixelDepth::kFloat:
-      return FillRows<PF_PixelFloat>(data, rowbytes, width, height, color, rect);
+      return fill_rows<PF_PixelFloat>(data, rowbytes, width, height, color, rect);
   }
 }
 
 }  // namespace
 
-std::size_t BytesPerPixel(PixelDepth depth) noexcept {
-  switch (depth) {
-    case PixelDepth::k8Bit:
-      return sizeof(PF_Pixel);
-    case PixelDepth::k16Bit:
-      return sizeof(PF_Pixel16);
-    case PixelDepth::kFloat:
-      return sizeof(PF_PixelFloat);
-  }
-  return 0;
+std::optional<PixelDepth> find_depth(const PF_EffectWorld& world) {
+  return registry().find(world);
 }
 
-PF_PixelFormat PixelFormatOf(PixelDepth depth) noexcept {
-  switch (depth) {
-    case PixelDepth::k8Bit:
-      return PF_PixelFormat_ARGB32;
-    case PixelDepth::k16Bit:
-      return PF_PixelFormat_ARGB64;
-    case PixelDepth::kFloat:
-      return PF_PixelFormat_ARGB128;
-  }
-  return PF_PixelFormat_INVALID;
+PF_PixelFormat find_pixel_format(const PF_EffectWorld& world) {
+  const std::optional<PixelDepth> depth = find_depth(world);
+  return depth ? pixel_format_of(*depth) : PF_PixelFormat_INVALID;
 }
 
-std::optional<PixelDepth> DepthOfPixelFormat(PF_PixelFormat format) noexcept {
-  switch (format) {
-    case PF_PixelFormat_ARGB32:
-      return PixelDepth::k8Bit;
-    case PF_PixelFormat_ARGB64:
-      return PixelDepth::k16Bit;
-    case PF_PixelFormat_ARGB128:
-      return PixelDepth::kFloat;
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<PixelDepth> FindDepth(const PF_EffectWorld& world) {
-  return Registry().Find(world);
-}
-
-PF_PixelFormat FindPixelFormat(const PF_EffectWorld& world) {
-  const std::optional<PixelDepth> depth = FindDepth(world);
-  return depth ? PixelFormatOf(*depth) : PF_PixelFormat_INVALID;
-}
-
-PF_Pixel16 ToPixel16(const PF_Pixel& color) noexcept {
-  // round(v * 32768 / 255); v * 32768 / 255 is never exactly halfway, so adding 127 before the
-  // integer division rounds to nearest.
-  const auto scale = [](A_u_char v) {
-    return static_cast<A_u_short>((static_cast<std::uint32_t>(v) * PF_MAX_CHAN16 + 127) / PF_MAX_CHAN8);
-  };
+PF_Pixel16 to_pixel16(const PF_Pixel& color) noexcept {
+  const auto scale = [](A_u_char v) { return convert_channel<A_u_short>(v); };
   return {scale(color.alpha), scale(color.red), scale(color.green), scale(color.blue)};
 }
 
-PF_PixelFloat ToPixelFloat(const PF_Pixel& color) noexcept {
-  const auto scale = [](A_u_char v) { return static_cast<PF_FpShort>(v / 255.0); };
+PF_PixelFloat to_pixel_float(const PF_Pixel& color) noexcept {
+  const auto scale = [](A_u_char v) { return convert_channel<PF_FpShort>(v); };
   return {scale(color.alpha), scale(color.red), scale(color.green), scale(color.blue)};
 }
 
-PF_Err CheckWorldSize(A_long width, A_long height, PixelDepth depth, A_long row_padding) noexcept {
+PF_Err check_world_size(A_long width, A_long height, PixelDepth depth, A_long row_padding) noexcept {
   if (width < 0 || height < 0 || row_padding < 0) return PF_Err_BAD_CALLBACK_PARAM;
   const std::int64_t rowbytes =
-      (std::int64_t{width} + row_padding) * static_cast<std::int64_t>(BytesPerPixel(depth));
+      (std::int64_t{width} + row_padding) * static_cast<std::int64_t>(bytes_per_pixel(depth));
   if (rowbytes > std::numeric_limits<A_long>::max()) return PF_Err_OUT_OF_MEMORY;
   // Both factors are below 2^31, so the product cannot overflow.
   if (rowbytes * height > kMaxWorldBytes) return PF_Err_OUT_OF_MEMORY;
@@ -213,11 +174,11 @@ PF_Err CheckWorldSize(A_long width, A_long height, PixelDepth depth, A_long row_
 
 WorldBuffer::WorldBuffer(A_long width, A_long height, PixelDepth depth, A_long row_padding)
     : depth_(depth), width_(width), height_(height), row_padding_(row_padding), rowbytes_(0), world_{} {
-  if (const PF_Err error = CheckWorldSize(width, height, depth, row_padding); error != PF_Err_NONE) {
+  if (const PF_Err error = check_world_size(width, height, depth, row_padding); error != PF_Err_NONE) {
     throw WorldSizeError(error, "world size refused: " + std::to_string(width) + " x " +
                                     std::to_string(height) + " with padding " + std::to_string(row_padding));
   }
-  rowbytes_ = static_cast<A_long>((width + row_padding) * static_cast<A_long>(BytesPerPixel(depth)));
+  rowbytes_ = static_cast<A_long>((width + row_padding) * static_cast<A_long>(bytes_per_pixel(depth)));
   if (width > 0 && height > 0) {
     // Value-initialised: every byte, padding included, starts at zero.
     pixels_ =
@@ -233,11 +194,11 @@ WorldBuffer::WorldBuffer(A_long width, A_long height, PixelDepth depth, A_long r
   world_.extent_hint = {0, 0, width, height};
   world_.platform_ref = identity_.get();
   world_.pix_aspect_ratio = {1, 1};
-  Registry().Add(identity_.get(), {depth, world_.data, rowbytes_, width, height});
+  registry().add(identity_.get(), {depth, world_.data, rowbytes_, width, height});
 }
 
 WorldBuffer::~WorldBuffer() {
-  Unregister();
+  unregister();
 }
 
 WorldBuffer::WorldBuffer(WorldBuffer&& other) noexcept
@@ -252,7 +213,7 @@ WorldBuffer::WorldBuffer(WorldBuffer&& other) noexcept
 
 WorldBuffer& WorldBuffer::operator=(WorldBuffer&& other) noexcept {
   if (this != &other) {
-    Unregister();
+    unregister();
     depth_ = other.depth_;
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
@@ -265,30 +226,30 @@ WorldBuffer& WorldBuffer::operator=(WorldBuffer&& other) noexcept {
   return *this;
 }
 
-void WorldBuffer::Unregister() noexcept {
-  if (identity_) Registry().Remove(identity_.get());
+void WorldBuffer::unregister() noexcept {
+  if (identity_) registry().remove(identity_.get());
 }
 
-bool WorldBuffer::Describes(const PF_EffectWorld& record) const noexcept {
+bool WorldBuffer::describes(const PF_EffectWorld& record) const noexcept {
   return identity_ && record.platform_ref == identity_.get() && record.data == world_.data &&
          record.rowbytes == rowbytes_ && record.width == width_ && record.height == height_;
 }
 
-void WorldBuffer::Fill(const PF_Pixel& color, const PF_Rect* rect) noexcept {
-  if (pixels_) FillRows(depth_, pixels_.get(), rowbytes_, width_, height_, color, rect);
+void WorldBuffer::fill(const PF_Pixel& color, const PF_Rect* rect) noexcept {
+  if (pixels_) fill_rows(depth_, pixels_.get(), rowbytes_, width_, height_, color, rect);
 }
 
-void WorldBuffer::CheckPixelType(PixelDepth requested) const {
+void WorldBuffer::check_pixel_type(PixelDepth requested) const {
   if (requested != depth_) throw std::logic_error("pixel type does not match the world's depth");
 }
 
-PF_Err FillWorld(const PF_Pixel* color, const PF_Rect* rect, PF_EffectWorld* world) {
+PF_Err fill_world(const PF_Pixel* color, const PF_Rect* rect, PF_EffectWorld* world) {
   if (color == nullptr || world == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  const std::optional<PixelDepth> depth = FindDepth(*world);
+  const std::optional<PixelDepth> depth = find_depth(*world);
   if (!depth) return PF_Err_BAD_CALLBACK_PARAM;
   if (world->data != nullptr) {
-    FillRows(*depth, reinterpret_cast<std::byte*>(world->data), world->rowbytes, world->width, world->height,
-             *color, rect);
+    fill_rows(*depth, reinterpret_cast<std::byte*>(world->data), world->rowbytes, world->width, world->height,
+              *color, rect);
   }
   return PF_Err_NONE;
 }

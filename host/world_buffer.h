@@ -6,8 +6,7 @@
 // any world record a plug-in hands back (PF_GetPixelFormat, fill, area sampling) and can refuse a
 // record that does not describe one of its worlds exactly; the host never reads or writes pixels
 // through a record it cannot vouch for.
-#ifndef ZELKRA_HOST_WORLD_BUFFER_H
-#define ZELKRA_HOST_WORLD_BUFFER_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -17,48 +16,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/pixel_depth.h"
 #include "pf_host_interface.h"
 
 namespace host {
 
-enum class PixelDepth { k8Bit, k16Bit, kFloat };
-
-// What the host needs to know about each pixel record.
-template <typename Pixel>
-struct PixelTraits;
-template <>
-struct PixelTraits<PF_Pixel> {
-  static constexpr PixelDepth kDepth = PixelDepth::k8Bit;
-  static constexpr double kFullScale = PF_MAX_CHAN8;
-};
-template <>
-struct PixelTraits<PF_Pixel16> {
-  static constexpr PixelDepth kDepth = PixelDepth::k16Bit;
-  static constexpr double kFullScale = PF_MAX_CHAN16;
-};
-template <>
-struct PixelTraits<PF_PixelFloat> {
-  static constexpr PixelDepth kDepth = PixelDepth::kFloat;
-  static constexpr double kFullScale = 1.0;
-};
-
-// 4, 8 or 16.
-std::size_t BytesPerPixel(PixelDepth depth) noexcept;
-// PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64 or PF_PixelFormat_ARGB128.
-PF_PixelFormat PixelFormatOf(PixelDepth depth) noexcept;
-// The depth of one of the three formats; nothing for any other value.
-std::optional<PixelDepth> DepthOfPixelFormat(PF_PixelFormat format) noexcept;
-
 // The depth of the world `world` describes, when it describes a live WorldBuffer exactly (same
 // pixel data, row bytes, width and height as the host handed out); nothing otherwise.
 // Thread-safe.
-std::optional<PixelDepth> FindDepth(const PF_EffectWorld& world);
-// As FindDepth, as a pixel format; PF_PixelFormat_INVALID for a record the host did not hand out.
-PF_PixelFormat FindPixelFormat(const PF_EffectWorld& world);
+std::optional<PixelDepth> find_depth(const PF_EffectWorld& world);
+// As find_depth, as a pixel format; PF_PixelFormat_INVALID for a record the host did not hand out.
+PF_PixelFormat find_pixel_format(const PF_EffectWorld& world);
 
-// An 8-bit colour in a deeper depth: 16-bit channels round(v * 32768 / 255), float v / 255.
-PF_Pixel16 ToPixel16(const PF_Pixel& color) noexcept;
-PF_PixelFloat ToPixelFloat(const PF_Pixel& color) noexcept;
+// An 8-bit colour in a deeper depth, each channel as convert_channel (host/channel.h) gives it.
+PF_Pixel16 to_pixel16(const PF_Pixel& color) noexcept;
+PF_PixelFloat to_pixel_float(const PF_Pixel& color) noexcept;
 
 // The largest world the host makes, in bytes of pixel data (row bytes times height).
 inline constexpr std::int64_t kMaxWorldBytes = std::int64_t{1} << 32;
@@ -66,9 +38,9 @@ inline constexpr std::int64_t kMaxWorldBytes = std::int64_t{1} << 32;
 // Whether the host makes a world of this size: 0, PF_Err_BAD_CALLBACK_PARAM for a negative width,
 // height or padding, PF_Err_OUT_OF_MEMORY when the row bytes overflow A_long or the pixel data
 // would exceed kMaxWorldBytes.
-PF_Err CheckWorldSize(A_long width, A_long height, PixelDepth depth, A_long row_padding = 0) noexcept;
+PF_Err check_world_size(A_long width, A_long height, PixelDepth depth, A_long row_padding = 0) noexcept;
 
-// A refused world size, with the host error code CheckWorldSize gave.
+// A refused world size, with the host error code check_world_size gave.
 class WorldSizeError : public std::invalid_argument {
  public:
   WorldSizeError(PF_Err error, const std::string& what) : std::invalid_argument(what), error_(error) {}
@@ -83,8 +55,8 @@ class WorldSizeError : public std::invalid_argument {
 class WorldBuffer {
  public:
   // `row_padding` pixels follow each row's `width` pixels, so rowbytes is
-  // (width + row_padding) * BytesPerPixel(depth). All pixels, padding included, start at zero.
-  // Throws WorldSizeError for a size CheckWorldSize refuses, std::bad_alloc when memory runs out.
+  // (width + row_padding) * bytes_per_pixel(depth). All pixels, padding included, start at zero.
+  // Throws WorldSizeError for a size check_world_size refuses, std::bad_alloc when memory runs out.
   WorldBuffer(A_long width, A_long height, PixelDepth depth, A_long row_padding = 0);
   ~WorldBuffer();
   WorldBuffer(WorldBuffer&& other) noexcept;
@@ -99,56 +71,56 @@ class WorldBuffer {
   const PF_EffectWorld& world() const noexcept { return world_; }
 
   PixelDepth depth() const noexcept { return depth_; }
-  PF_PixelFormat pixel_format() const noexcept { return PixelFormatOf(depth_); }
+  PF_PixelFormat pixel_format() const noexcept { return pixel_format_of(depth_); }
   A_long width() const noexcept { return width_; }
   A_long height() const noexcept { return height_; }
   A_long rowbytes() const noexcept { return rowbytes_; }
   A_long row_padding() const noexcept { return row_padding_; }
 
   // Whether `record` describes this world exactly (identity, pixel data, row bytes, width and
-  // height), as FindDepth checks it: how a suite finds the buffer behind a record it is handed
+  // height), as find_depth checks it: how a suite finds the buffer behind a record it is handed
   // back, e.g. to dispose of it.
-  bool Describes(const PF_EffectWorld& record) const noexcept;
+  bool describes(const PF_EffectWorld& record) const noexcept;
 
   // Fills the pixels of `rect` (left and top inclusive, right and bottom exclusive, clipped to the
   // world; null for the whole world) with `color`, converted to the world's depth. Padding is
   // never written.
-  void Fill(const PF_Pixel& color, const PF_Rect* rect = nullptr) noexcept;
+  void fill(const PF_Pixel& color, const PF_Rect* rect = nullptr) noexcept;
 
   // Typed access for tests and host code. The pixel type must match the depth (else
   // std::logic_error) and the coordinates must lie in the world (else std::out_of_range).
-  // Row gives the `width` pixels of a row, PaddedRow the row with its padding.
+  // row gives the `width` pixels of a row, padded_row the row with its padding.
   template <typename Pixel>
-  std::span<Pixel> Row(A_long y) {
-    return {RowStart<Pixel>(y), static_cast<std::size_t>(width_)};
+  std::span<Pixel> row(A_long y) {
+    return {row_start<Pixel>(y), static_cast<std::size_t>(width_)};
   }
   template <typename Pixel>
-  std::span<const Pixel> Row(A_long y) const {
-    return {const_cast<WorldBuffer*>(this)->RowStart<Pixel>(y), static_cast<std::size_t>(width_)};
+  std::span<const Pixel> row(A_long y) const {
+    return {const_cast<WorldBuffer*>(this)->row_start<Pixel>(y), static_cast<std::size_t>(width_)};
   }
   template <typename Pixel>
-  std::span<Pixel> PaddedRow(A_long y) {
-    return {RowStart<Pixel>(y), static_cast<std::size_t>(width_) + static_cast<std::size_t>(row_padding_)};
+  std::span<Pixel> padded_row(A_long y) {
+    return {row_start<Pixel>(y), static_cast<std::size_t>(width_) + static_cast<std::size_t>(row_padding_)};
   }
   template <typename Pixel>
-  Pixel& At(A_long x, A_long y) {
+  Pixel& at(A_long x, A_long y) {
     if (x < 0 || x >= width_) throw std::out_of_range("world column out of range");
-    return RowStart<Pixel>(y)[x];
+    return row_start<Pixel>(y)[x];
   }
   template <typename Pixel>
-  const Pixel& At(A_long x, A_long y) const {
-    return const_cast<WorldBuffer*>(this)->At<Pixel>(x, y);
+  const Pixel& at(A_long x, A_long y) const {
+    return const_cast<WorldBuffer*>(this)->at<Pixel>(x, y);
   }
 
  private:
   template <typename Pixel>
-  Pixel* RowStart(A_long y) {
-    CheckPixelType(PixelTraits<Pixel>::kDepth);
+  Pixel* row_start(A_long y) {
+    check_pixel_type(PixelTraits<Pixel>::kDepth);
     if (y < 0 || y >= height_) throw std::out_of_range("world row out of range");
     return reinterpret_cast<Pixel*>(pixels_.get() + static_cast<std::ptrdiff_t>(y) * rowbytes_);
   }
-  void CheckPixelType(PixelDepth requested) const;
-  void Unregister() noexcept;
+  void check_pixel_type(PixelDepth requested) const;
+  void unregister() noexcept;
 
   PixelDepth depth_;
   A_long width_;
@@ -164,8 +136,6 @@ class WorldBuffer {
 // The host's fill callback: fills `rect` (null for the whole world, clipped to it) of `world`
 // with `color` converted to the world's depth. PF_Err_BAD_CALLBACK_PARAM, with nothing written,
 // for a null colour or world or a record that is not a live world of this host.
-PF_Err FillWorld(const PF_Pixel* color, const PF_Rect* rect, PF_EffectWorld* world);
+PF_Err fill_world(const PF_Pixel* color, const PF_Rect* rect, PF_EffectWorld* world);
 
 }  // namespace host
-
-#endif

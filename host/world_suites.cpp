@@ -34,7 +34,7 @@ PF_Err PF_NewWorld(PF_ProgPtr effect_ref, A_long width, A_long height, PF_Boolea
           gate("PF_NewWorld", effect_ref, width, height, static_cast<int>(clear_pixB), pixel_format)) {
     return fault->code_or(PF_Err_OUT_OF_MEMORY);
   }
-  const auto depth = DepthOfPixelFormat(pixel_format);
+  const auto depth = depth_of_pixel_format(pixel_format);
   if (world == nullptr || !depth) return PF_Err_BAD_CALLBACK_PARAM;
   FrameContext* frame = FrameContext::current(effect_ref);
   if (frame == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
@@ -58,7 +58,7 @@ PF_Err PF_GetPixelFormat(const PF_EffectWorld* world, PF_PixelFormat* pixel_form
     return fault->code_or(PF_Err_BAD_CALLBACK_PARAM);
   }
   if (world == nullptr || pixel_format == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  *pixel_format = FindPixelFormat(*world);
+  *pixel_format = find_pixel_format(*world);
   return *pixel_format == PF_PixelFormat_INVALID ? PF_Err_BAD_CALLBACK_PARAM : PF_Err_NONE;
 }
 

@@ -1,6 +1,5 @@
 /* Application-level suites: registration, effect and stream references, stream flags. */
-#ifndef AEGP_SUITES_H
-#define AEGP_SUITES_H
+#pragma once
 
 #include "pf_basic_types.h"
 
@@ -49,5 +48,3 @@ typedef struct {
 typedef struct {
   A_Err (*AEGP_DisposeEffect)(AEGP_EffectRefH effect);
 } AEGP_EffectSuite2;
-
-#endif

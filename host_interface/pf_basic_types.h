@@ -1,7 +1,6 @@
 /* Scalar types, rectangles, pixels, worlds and handles of the effect host interface.
  * Declarations only; shared by the plug-in and the host. Compiles as C and C++. */
-#ifndef PF_BASIC_TYPES_H
-#define PF_BASIC_TYPES_H
+#pragma once
 
 #include <stdint.h>
 
@@ -118,5 +117,3 @@ typedef A_long PF_ChannelMask;
 #define PF_ChannelMask_GREEN 4L
 #define PF_ChannelMask_BLUE 8L
 #define PF_ChannelMask_ARGB 15L
-
-#endif

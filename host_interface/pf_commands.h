@@ -1,6 +1,5 @@
 /* Command selectors, error codes, out-flags, version encoding and host ids. */
-#ifndef PF_COMMANDS_H
-#define PF_COMMANDS_H
+#pragma once
 
 #include "pf_basic_types.h"
 
@@ -59,5 +58,3 @@ enum { PF_Stage_DEVELOP = 0, PF_Stage_ALPHA = 1, PF_Stage_BETA = 2, PF_Stage_REL
 /* Application ids found in PF_InData.appl_id. */
 #define PF_APPL_ID_AFTER_EFFECTS PF_FOURCC('F', 'X', 'T', 'C')
 #define PF_APPL_ID_PREMIERE PF_FOURCC('P', 'r', 'M', 'r')
-
-#endif

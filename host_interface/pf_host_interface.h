@@ -1,6 +1,5 @@
 /* Everything a plug-in and its host share: include this one header. */
-#ifndef PF_HOST_INTERFACE_H
-#define PF_HOST_INTERFACE_H
+#pragma once
 
 #include "aegp_suites.h"
 #include "pf_basic_types.h"
@@ -10,5 +9,3 @@
 #include "pf_smart_render.h"
 #include "pf_suites.h"
 #include "sp_basic_suite.h"
-
-#endif

@@ -1,7 +1,6 @@
 /* Parameter definitions: the record a plug-in fills to declare a parameter and receives when it
  * checks one out. */
-#ifndef PF_PARAMS_H
-#define PF_PARAMS_H
+#pragma once
 
 #include "pf_basic_types.h"
 
@@ -111,5 +110,3 @@ typedef struct {
 #define PF_ParamIndex_CHECK_ALL (-1L)
 #define PF_ParamIndex_CHECK_ALL_EXCEPT_LAYER_PARAMS (-2L)
 #define PF_ParamIndex_CHECK_ALL_HONOR_EXCLUDE (-3L)
-
-#endif

@@ -1,7 +1,6 @@
 /* The records passed with every command (PF_InData, PF_OutData), their callback tables, and the
  * entry point's signature. */
-#ifndef PF_RECORDS_H
-#define PF_RECORDS_H
+#pragma once
 
 #include "pf_commands.h"
 #include "pf_params.h"
@@ -85,5 +84,3 @@ typedef struct {
 /* The plug-in's one export. */
 typedef PF_Err (*PF_EntryPointFunc)(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data,
                                     PF_ParamDef* params[], PF_LayerDef* output, void* extra);
-
-#endif

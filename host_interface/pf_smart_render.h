@@ -1,7 +1,6 @@
 /* The two-pass smart-render protocol: pre-render (what the effect needs and will produce) and
  * render (the pixels). */
-#ifndef PF_SMART_RENDER_H
-#define PF_SMART_RENDER_H
+#pragma once
 
 #include "pf_basic_types.h"
 
@@ -70,5 +69,3 @@ typedef struct {
   PF_SmartRenderInput* input;
   PF_SmartRenderCallbacks* cb;
 } PF_SmartRenderExtra;
-
-#endif

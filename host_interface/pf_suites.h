@@ -1,6 +1,5 @@
 /* Effect suites: handles, worlds, area sampling, standard functions, parameter state. */
-#ifndef PF_SUITES_H
-#define PF_SUITES_H
+#pragma once
 
 #include "pf_basic_types.h"
 #include "pf_params.h"
@@ -90,5 +89,3 @@ typedef struct {
   PF_Err (*PF_HasParamChanged)(PF_ProgPtr effect_ref, const PF_State* state, PF_ParamIndex param_index,
                                PF_Boolean* changed);
 } PF_ParamUtilsSuite1;
-
-#endif

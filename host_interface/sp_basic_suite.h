@@ -1,6 +1,5 @@
 /* The basic suite: acquires and releases the host's other suites by name and version. */
-#ifndef SP_BASIC_SUITE_H
-#define SP_BASIC_SUITE_H
+#pragma once
 
 #include <stdint.h>
 
@@ -14,5 +13,3 @@ typedef struct SPBasicSuite {
   SPErr (*AcquireSuite)(const char* name, int32_t version, const void** suite);
   SPErr (*ReleaseSuite)(const char* name, int32_t version);
 } SPBasicSuite;
-
-#endif

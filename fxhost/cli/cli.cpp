@@ -77,7 +77,7 @@ void BuildCli(CLI::App& app, Options& options) {
           "WxH"));
   render
       ->add_option_function<int>(
-          "--depth", [&options](const int& bits) { options.depth = DepthFromBits(bits); },
+          "--depth", [&options](const int& bits) { options.depth = host::depth_from_bits(bits); },
           "The world depth: 8, 16 or 32 (default: the input's)")
       ->check(CLI::IsMember({8, 16, 32}));
   render
@@ -155,12 +155,6 @@ std::vector<ParamSetting> SettingsFromOptions(const Options& options, std::span<
   for (const std::string& set : options.sets)
     MergeSetting(settings, ParseSetArgument(set, params, options.size));
   return settings;
-}
-
-std::uint32_t AppIdCode(std::string_view app_id) {
-  std::uint32_t code = 0;
-  for (char c : app_id.substr(0, 4)) code = (code << 8) | static_cast<unsigned char>(c);
-  return code;
 }
 
 }  // namespace fxhost

@@ -26,11 +26,11 @@ struct Options {
   // render
   std::string layer;  // "" for the test card
   std::string size_text = "1920x1080";
-  ImageSize size;                     // the test card's size, from size_text
-  std::optional<Depth> depth;         // none: the input's own
-  std::vector<std::string> sets;      // NAME=VALUE, in order (render, and info for its values)
-  std::string params_file;            // "" for none
-  std::optional<std::string> frames;  // --frames, or --frame as a list of one; none: frame 0
+  ImageSize size;                         // the test card's size, from size_text
+  std::optional<host::PixelDepth> depth;  // none: the input's own
+  std::vector<std::string> sets;          // NAME=VALUE, in order (render, and info for its values)
+  std::string params_file;                // "" for none
+  std::optional<std::string> frames;      // --frames, or --frame as a list of one; none: frame 0
   double fps = 24;
   std::string output;
   int jobs = 1;
@@ -78,8 +78,5 @@ std::vector<int> FramesToRender(const Options& options);
 // The parameter settings: the --params file first, then each --set in order (the last setting of a
 // parameter wins). Throws InputError naming the first bad setting.
 std::vector<ParamSetting> SettingsFromOptions(const Options& options, std::span<const ParamInfo> params);
-
-// The host's 32-bit application id for four characters ("PrMr" -> 0x50724D72).
-std::uint32_t AppIdCode(std::string_view app_id);
 
 }  // namespace fxhost

@@ -92,24 +92,24 @@ std::string FormatBytes(std::uint64_t bytes) {
   return text;
 }
 
-std::uint64_t PixelBytes(Depth depth) {
+std::uint64_t PixelBytes(host::PixelDepth depth) {
   switch (depth) {
-    case Depth::k8:
+    case host::PixelDepth::k8Bit:
       return 4;
-    case Depth::k16:
+    case host::PixelDepth::k16Bit:
       return 8;
-    case Depth::k32:
+    case host::PixelDepth::kFloat:
       break;
   }
   return 16;
 }
 
-std::uint64_t PictureBytes(int width, int height, Depth depth) {
+std::uint64_t PictureBytes(int width, int height, host::PixelDepth depth) {
   return static_cast<std::uint64_t>(std::max(width, 0)) * static_cast<std::uint64_t>(std::max(height, 0)) *
          PixelBytes(depth);
 }
 
-std::uint64_t FrameBytes(int width, int height, Depth depth) {
+std::uint64_t FrameBytes(int width, int height, host::PixelDepth depth) {
   return 4 * PictureBytes(width, height, depth);
 }
 

@@ -29,12 +29,12 @@ std::uint64_t ParseMemorySize(std::string_view text);
 std::string FormatBytes(std::uint64_t bytes);
 
 // Bytes of one pixel (four channels) and of a picture of that depth.
-std::uint64_t PixelBytes(Depth depth);
-std::uint64_t PictureBytes(int width, int height, Depth depth);
+std::uint64_t PixelBytes(host::PixelDepth depth);
+std::uint64_t PictureBytes(int width, int height, host::PixelDepth depth);
 
 // The buffers one frame of width x height takes while it renders and is written: the input's world,
 // the output world, the output picture and the file's copy of it, each a picture in the frame's depth.
-std::uint64_t FrameBytes(int width, int height, Depth depth);
+std::uint64_t FrameBytes(int width, int height, host::PixelDepth depth);
 
 // Bad input: something that would take more memory than the budget.
 class MemoryBudgetError : public InputError {

@@ -26,13 +26,6 @@ std::string_view ParamTypeName(ParamType type) {
   return "unknown";
 }
 
-std::optional<ParamType> ParamTypeFromName(std::string_view name) {
-  for (const auto& [t, n] : kTypeNames) {
-    if (n == name) return t;
-  }
-  return std::nullopt;
-}
-
 std::int32_t ToFixed(double displayed) {
   const double fixed = std::round(displayed * 65536.0);
   if (!(fixed > -2147483648.0)) return INT32_MIN;  // also NaN

@@ -14,7 +14,6 @@ enum class ParamType { kLayer, kSlider, kFixedSlider, kFloatSlider, kCheckbox, k
 
 // "layer", "slider", "fixed_slider", "float_slider", "checkbox", "popup": the names in JSON.
 std::string_view ParamTypeName(ParamType type);
-std::optional<ParamType> ParamTypeFromName(std::string_view name);
 
 // Ranges and default are in the unit the user sees and types:
 // - slider: whole numbers;

@@ -31,12 +31,12 @@ std::string Version(unsigned major, unsigned minor) {
 nlohmann::json DescriptorJson(const host::Module& plugin) {
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = host::ReadDescriptor(plugin);
+    bytes = host::read_descriptor(plugin);
   } catch (const std::runtime_error&) {
     return nlohmann::json::object();  // no descriptor in this library
   }
   try {
-    const host::DescriptorProperties d = host::ParseDescriptor(bytes);
+    const host::DescriptorProperties d = host::parse_descriptor(bytes);
     return {{"kind", FourCharCode(d.kind)},
             {"name", d.name},
             {"category", d.category},

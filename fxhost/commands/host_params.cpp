@@ -115,10 +115,10 @@ void ApplySettings(host::ParamStore& store, std::span<const ParamSetting> settin
     std::map<int, double> values;  // frame -> displayed value
     for (const Keyframe& key : setting.keys) values[key.frame] = key.value;
     for (int frame : frames) values[frame] = ValueAt(setting, frame);
-    std::vector<host::Keyframe> keys;
+    std::vector<host::TimeKey> keys;
     keys.reserve(values.size());
     for (const auto& [frame, value] : values)
-      keys.push_back(host::Keyframe{FrameSeconds(time, frame), HostValue(setting.type, value)});
+      keys.push_back(host::TimeKey{FrameSeconds(time, frame), HostValue(setting.type, value)});
     store.set_keyframes(setting.index, std::move(keys));
   }
 }

@@ -24,7 +24,7 @@ void ChangeAsUser(PluginSession& plugin, std::span<const ParamSetting> settings,
       chosen.insert(setting.index);
   }
   auto stand_in = std::make_shared<host::WorldBuffer>(1, 1, host::PixelDepth::k8Bit);
-  effect.set_layer_source([chosen, stand_in](PF_ParamIndex index, double, PF_LayerDef& layer) {
+  effect.set_layer_supplier([chosen, stand_in](PF_ParamIndex index, double, PF_LayerDef& layer) {
     if (chosen.contains(index)) layer = stand_in->world();
   });
   for (const ParamSetting& setting : settings) {
@@ -54,7 +54,7 @@ int InfoCommand(const Options& options, std::ostream& out) {
   plugin.SequenceSetup();
   ChangeAsUser(plugin, param_settings, time);
   for (ParamInfo& param : description.params) param.hidden = plugin.effect().param_hidden(param.index);
-  plugin.effect().set_layer_source(nullptr);
+  plugin.effect().set_layer_supplier(nullptr);
   plugin.Close();
 
   if (options.json) {

@@ -76,14 +76,7 @@ HeldResources PluginSession::Close() {
 
 HeldResources HeldBy(const host::Ledger& ledger) {
   HeldResources held;
-  for (const std::string& line : ledger.held()) {
-    const auto colon = line.rfind(": ");
-    if (colon == std::string::npos) {
-      held[line] += 1;
-    } else {
-      held[line.substr(0, colon)] += std::stoll(line.substr(colon + 2));
-    }
-  }
+  for (const host::HeldCount& count : ledger.held()) held[host::held_name(count)] += count.count;
   return held;
 }
 

@@ -46,7 +46,7 @@ HeldResources HeldIncrease(const HeldResources& after, const HeldResources& befo
   return increase;
 }
 
-std::string FrameFailureMessage(const host::FrameResult& frame) {
+std::string FrameFailureMessage(const host::RenderedFrame& frame) {
   if (frame.pre_render.err != PF_Err_NONE) {
     const std::string message = frame.pre_render.return_msg();
     return message.empty() ? "pre-render failed" : message;
@@ -56,7 +56,7 @@ std::string FrameFailureMessage(const host::FrameResult& frame) {
 
 class FrameRenderer {
  public:
-  FrameRenderer(PluginSession& plugin, std::vector<RenderLayer>& layers, Depth depth,
+  FrameRenderer(PluginSession& plugin, std::vector<RenderLayer>& layers, host::PixelDepth depth,
                 const RenderColour& colour, const TimeBase& time, const OutputSpec& output,
                 MovieWriter* movie, bool exact_held, WorldPool& worlds, std::uint64_t frame_budget)
       : plugin_(plugin),
@@ -89,7 +89,7 @@ class FrameRenderer {
       request.current_time = FrameTime(time_, frame);
       request.time_step = time_.time_step;
       request.time_scale = time_.time_scale;
-      request.depth = HostDepth(depth_);
+      request.depth = depth_;
       request.record_progress = false;
       std::optional<host::WorldBuffer> recycled = worlds_.Take();
       if (recycled) request.recycled_output = &*recycled;
@@ -108,7 +108,7 @@ class FrameRenderer {
 
       const HeldResources before = exact_held_ ? HeldBy(plugin_.session().ledger()) : HeldResources{};
       const auto start = std::chrono::steady_clock::now();
-      host::FrameResult rendered = host::RenderFrame(plugin_.effect(), request);
+      host::RenderedFrame rendered = host::render_frame(plugin_.effect(), request);
       result.render_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (exact_held_) result.held = HeldIncrease(HeldBy(plugin_.session().ledger()), before);
 
@@ -145,7 +145,7 @@ class FrameRenderer {
 
   PluginSession& plugin_;
   std::vector<RenderLayer>& layers_;
-  Depth depth_;
+  host::PixelDepth depth_;
   const RenderColour& colour_;
   TimeBase time_;
   const OutputSpec& output_;
@@ -166,7 +166,8 @@ std::vector<FrameResult> FramesStarted(const std::vector<FrameResult>& results,
 }
 
 // What every frame shares: the first input picture and the still layers' worlds.
-std::uint64_t SharedBytes(const Image& first, const std::vector<RenderLayer>& layers, Depth depth) {
+std::uint64_t SharedBytes(const Image& first, const std::vector<RenderLayer>& layers,
+                          host::PixelDepth depth) {
   std::uint64_t bytes = PictureBytes(WidthOf(first), HeightOf(first), DepthOf(first));
   for (const RenderLayer& layer : layers) {
     if (layer.still) bytes += PictureBytes(layer.still->width(), layer.still->height(), depth);
@@ -236,7 +237,7 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   // The input layer's first picture gives the composition's size, its colour space the working space
   // (unless --working-space) and its depth the render's (unless --depth).
   const Image& first = layers[0].pictures->first();
-  const Depth depth = RenderDepth(options, layers[0]);
+  const host::PixelDepth depth = RenderDepth(options, layers[0]);
   const RenderColour colour = ChooseColour(options, layers, output, depth);
   plugin.effect().settings().width = WidthOf(first);
   plugin.effect().settings().height = HeightOf(first);
@@ -264,7 +265,7 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   const int jobs = JobsWithinBudget(
       budget, shared, FrameBytes(WidthOf(first), HeightOf(first), depth), jobs_asked,
       "a frame of " + std::to_string(WidthOf(first)) + "x" + std::to_string(HeightOf(first)) + " in " +
-          std::to_string(static_cast<int>(depth)) + "-bit");
+          std::to_string(host::bits_per_channel(depth)) + "-bit");
   if (jobs < jobs_asked && !options.quiet) {
     err << "fxhost: " << jobs << " frames at a time fit the memory budget of " << FormatBytes(budget)
         << " (--max-memory), not " << jobs_asked << "\n";
@@ -272,7 +273,7 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   RunInfo run;
   run.plugin = plugin.path().string();
   run.command.assign(command_line.begin(), command_line.end());
-  run.depth = static_cast<int>(depth);
+  run.depth = host::bits_per_channel(depth);
   run.width = WidthOf(first);
   run.height = HeightOf(first);
   run.fps = options.fps;

@@ -68,14 +68,14 @@ std::string WorkingSpace(const Options& options, const RenderLayer& input) {
                                        : CheckColourSpace(options.working_space, "--working-space");
 }
 
-Depth RenderDepth(const Options& options, const RenderLayer& input) {
+host::PixelDepth RenderDepth(const Options& options, const RenderLayer& input) {
   if (options.depth) return *options.depth;
   return SameColourSpace(input.colour_space, WorkingSpace(options, input)) ? DepthOf(input.pictures->first())
-                                                                           : Depth::k32;
+                                                                           : host::PixelDepth::kFloat;
 }
 
 RenderColour ChooseColour(const Options& options, std::span<const RenderLayer> layers,
-                          const OutputSpec& output, Depth depth) {
+                          const OutputSpec& output, host::PixelDepth depth) {
   RenderColour colour;
   colour.working = WorkingSpace(options, layers.front());
   if (output.kind == OutputKind::kImages && output.format == FileFormat::kRaw) {
@@ -95,7 +95,7 @@ RenderColour ChooseColour(const Options& options, std::span<const RenderLayer> l
   return colour;
 }
 
-void PrepareStillLayers(std::span<RenderLayer> layers, Depth depth, const std::string& working) {
+void PrepareStillLayers(std::span<RenderLayer> layers, host::PixelDepth depth, const std::string& working) {
   for (RenderLayer& layer : layers) {
     if (layer.pictures->still())
       layer.still.emplace(
@@ -103,7 +103,7 @@ void PrepareStillLayers(std::span<RenderLayer> layers, Depth depth, const std::s
   }
 }
 
-const host::WorldBuffer& LayerWorld(const RenderLayer& layer, int frame, Depth depth,
+const host::WorldBuffer& LayerWorld(const RenderLayer& layer, int frame, host::PixelDepth depth,
                                     const std::string& working, std::vector<host::WorldBuffer>& loaded) {
   if (layer.still) return *layer.still;
   loaded.push_back(
@@ -118,7 +118,7 @@ std::string ColourNote(std::span<const RenderLayer> layers, const RenderColour& 
 }
 
 Image OutputPicture(const Image& rendered, const RenderColour& colour) {
-  return ConvertColour(rendered, colour.working, colour.output, Depth::k32);
+  return ConvertColour(rendered, colour.working, colour.output, host::PixelDepth::kFloat);
 }
 
 }  // namespace fxhost

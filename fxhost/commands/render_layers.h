@@ -49,17 +49,17 @@ std::string WorkingSpace(const Options& options, const RenderLayer& input);
 
 // The working and output spaces (--working-space, --output-space, else the defaults) for `layers`.
 RenderColour ChooseColour(const Options& options, std::span<const RenderLayer> layers,
-                          const OutputSpec& output, Depth depth);
+                          const OutputSpec& output, host::PixelDepth depth);
 
 // The render's depth: --depth, else the input layer's own, but float when the working space is not
 // the input layer's (converting colour in 8 or 16 bits would lose levels).
-Depth RenderDepth(const Options& options, const RenderLayer& input);
+host::PixelDepth RenderDepth(const Options& options, const RenderLayer& input);
 
 // Converts every still layer once, into the render's depth and working space.
-void PrepareStillLayers(std::span<RenderLayer> layers, Depth depth, const std::string& working);
+void PrepareStillLayers(std::span<RenderLayer> layers, host::PixelDepth depth, const std::string& working);
 
 // The layer's world for `frame`: the still one, or one read and converted into `loaded`.
-const host::WorldBuffer& LayerWorld(const RenderLayer& layer, int frame, Depth depth,
+const host::WorldBuffer& LayerWorld(const RenderLayer& layer, int frame, host::PixelDepth depth,
                                     const std::string& working, std::vector<host::WorldBuffer>& loaded);
 
 // The conversions a render makes, as one line: "colour: --layer sRGB -> working linear -> output sRGB".

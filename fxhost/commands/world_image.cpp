@@ -24,7 +24,7 @@ template <typename Channel>
 void CopyIn(const ImageOf<Rgba<Channel>>& image, host::WorldBuffer& world) {
   using HostPixel = typename HostPixelOf<Channel>::type;
   for (int y = 0; y < image.height; ++y) {
-    auto row = world.Row<HostPixel>(y);
+    auto row = world.row<HostPixel>(y);
     for (int x = 0; x < image.width; ++x) {
       const Rgba<Channel>& p = image.at(x, y);
       row[static_cast<std::size_t>(x)] = HostPixel{p.a, p.r, p.g, p.b};
@@ -37,7 +37,7 @@ ImageOf<Rgba<Channel>> CopyOut(const host::WorldBuffer& world) {
   using HostPixel = typename HostPixelOf<Channel>::type;
   ImageOf<Rgba<Channel>> image(world.width(), world.height());
   for (int y = 0; y < image.height; ++y) {
-    auto row = world.Row<HostPixel>(y);
+    auto row = world.row<HostPixel>(y);
     for (int x = 0; x < image.width; ++x) {
       const HostPixel& p = row[static_cast<std::size_t>(x)];
       image.at(x, y) = Rgba<Channel>{p.red, p.green, p.blue, p.alpha};
@@ -48,30 +48,8 @@ ImageOf<Rgba<Channel>> CopyOut(const host::WorldBuffer& world) {
 
 }  // namespace
 
-host::PixelDepth HostDepth(Depth depth) {
-  switch (depth) {
-    case Depth::k8:
-      return host::PixelDepth::k8Bit;
-    case Depth::k16:
-      return host::PixelDepth::k16Bit;
-    default:
-      return host::PixelDepth::kFloat;
-  }
-}
-
-Depth ImageDepth(host::PixelDepth depth) {
-  switch (depth) {
-    case host::PixelDepth::k8Bit:
-      return Depth::k8;
-    case host::PixelDepth::k16Bit:
-      return Depth::k16;
-    default:
-      return Depth::k32;
-  }
-}
-
 host::WorldBuffer WorldFromImage(const Image& image) {
-  host::WorldBuffer world(WidthOf(image), HeightOf(image), HostDepth(DepthOf(image)));
+  host::WorldBuffer world(WidthOf(image), HeightOf(image), DepthOf(image));
   std::visit([&world](const auto& typed) { CopyIn(typed, world); }, image);
   return world;
 }
@@ -89,7 +67,7 @@ Image ImageFromWorld(const host::WorldBuffer& world) {
 
 FrameRows RowsOfWorld(const host::WorldBuffer& world) {
   return {reinterpret_cast<const std::byte*>(world.world().data), world.rowbytes(), world.width(),
-          world.height(), ImageDepth(world.depth())};
+          world.height(), world.depth()};
 }
 
 }  // namespace fxhost

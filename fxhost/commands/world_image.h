@@ -8,9 +8,6 @@
 
 namespace fxhost {
 
-host::PixelDepth HostDepth(Depth depth);
-Depth ImageDepth(host::PixelDepth depth);
-
 // A new world of the image's size and depth holding its pixels.
 host::WorldBuffer WorldFromImage(const Image& image);
 

@@ -17,7 +17,7 @@ inline constexpr std::string_view kLinear = "linear";
 
 // The space a file of `format` holding `depth` is in when its metadata names none: linear for EXR and
 // float files, sRGB for PNG, JPEG, 8- and 16-bit TIFF and movies; raw frames hold the working space.
-std::string FormatColourSpace(FileFormat format, Depth depth);
+std::string FormatColourSpace(FileFormat format, host::PixelDepth depth);
 
 // The configuration's name of the space `name` (any case), or "" when the configuration has none.
 std::string KnownColourSpace(std::string_view name);
@@ -31,6 +31,6 @@ bool SameColourSpace(std::string_view a, std::string_view b);
 // `image` converted from space `from` to space `to` and to `depth`. The same space converts the depth
 // alone (exactly as ConvertDepth); another space converts straight colour in float, alpha unchanged.
 // Throws InputError when the configuration has no conversion between the two.
-Image ConvertColour(const Image& image, std::string_view from, std::string_view to, Depth depth);
+Image ConvertColour(const Image& image, std::string_view from, std::string_view to, host::PixelDepth depth);
 
 }  // namespace fxhost

@@ -31,7 +31,7 @@ bool SameColourSpace(std::string_view a, std::string_view b) {
   return KnownColourSpace(a) == KnownColourSpace(b);
 }
 
-Image ConvertColour(const Image& image, std::string_view from, std::string_view to, Depth depth) {
+Image ConvertColour(const Image& image, std::string_view from, std::string_view to, host::PixelDepth depth) {
   if (SameColourSpace(from, to)) return ConvertDepth(image, depth);
   throw InputError("this fxhost is built without colour conversions (from \"" + std::string(from) +
                    "\" to \"" + std::string(to) + "\")");

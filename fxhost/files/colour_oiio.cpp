@@ -46,20 +46,20 @@ bool SameColourSpace(std::string_view a, std::string_view b) {
   return !known_a.empty() && known_a == KnownColourSpace(b);
 }
 
-Image ConvertColour(const Image& image, std::string_view from, std::string_view to, Depth depth) {
+Image ConvertColour(const Image& image, std::string_view from, std::string_view to, host::PixelDepth depth) {
   if (SameColourSpace(from, to)) return ConvertDepth(image, depth);
   const auto processor = Config().createColorProcessor(KnownColourSpace(from), KnownColourSpace(to));
   if (!processor) {
     throw InputError("no colour conversion from \"" + std::string(from) + "\" to \"" + std::string(to) +
                      "\" in the colour configuration");
   }
-  Image pixels = ConvertDepth(image, Depth::k32);
+  Image pixels = ConvertDepth(image, host::PixelDepth::kFloat);
   ImageF& floats = std::get<ImageF>(pixels);
   // Four channels: the processor converts colour and leaves the fourth, alpha, as it is.
   constexpr std::ptrdiff_t kPixel = sizeof(RgbaF);
   processor->apply(reinterpret_cast<float*>(floats.pixels.data()), floats.width, floats.height, 4,
                    sizeof(float), kPixel, kPixel * floats.width);
-  return depth == Depth::k32 ? pixels : ConvertDepth(pixels, depth);
+  return depth == host::PixelDepth::kFloat ? pixels : ConvertDepth(pixels, depth);
 }
 
 }  // namespace fxhost

@@ -2,13 +2,13 @@
 
 namespace fxhost {
 
-std::string FormatColourSpace(FileFormat format, Depth depth) {
+std::string FormatColourSpace(FileFormat format, host::PixelDepth depth) {
   switch (format) {
     case FileFormat::kExr:
       return std::string(kLinear);
     case FileFormat::kTiff:
     case FileFormat::kRaw:
-      return std::string(depth == Depth::k32 ? kLinear : kSrgb);
+      return std::string(depth == host::PixelDepth::kFloat ? kLinear : kSrgb);
     case FileFormat::kPng:
     case FileFormat::kJpeg:
       break;

@@ -16,11 +16,13 @@ struct FrameRows {
   std::ptrdiff_t stride = 0;
   int width = 0;
   int height = 0;
-  Depth depth = Depth::k8;
+  host::PixelDepth depth = host::PixelDepth::k8Bit;
 
   // The bytes of one row's `width` pixels.
   std::size_t row_bytes() const {
-    const std::size_t channel = depth == Depth::k8 ? 1 : depth == Depth::k16 ? 2 : 4;
+    const std::size_t channel = depth == host::PixelDepth::k8Bit    ? 1
+                                : depth == host::PixelDepth::k16Bit ? 2
+                                                                    : 4;
     return static_cast<std::size_t>(width) * 4 * channel;
   }
   const std::byte* row(int y) const { return data + static_cast<std::ptrdiff_t>(y) * stride; }

@@ -2,21 +2,9 @@
 
 namespace fxhost {
 
-std::optional<Depth> DepthFromBits(int bits) {
-  switch (bits) {
-    case 8:
-      return Depth::k8;
-    case 16:
-      return Depth::k16;
-    case 32:
-      return Depth::k32;
-    default:
-      return std::nullopt;
-  }
-}
-
-Depth DepthOf(const Image& image) {
-  static constexpr Depth kByIndex[] = {Depth::k8, Depth::k16, Depth::k32};
+host::PixelDepth DepthOf(const Image& image) {
+  static constexpr host::PixelDepth kByIndex[] = {host::PixelDepth::k8Bit, host::PixelDepth::k16Bit,
+                                                  host::PixelDepth::kFloat};
   return kByIndex[image.index()];
 }
 

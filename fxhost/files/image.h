@@ -7,12 +7,9 @@
 #include <variant>
 #include <vector>
 
+#include "host/pixel_depth.h"
+
 namespace fxhost {
-
-enum class Depth { k8 = 8, k16 = 16, k32 = 32 };
-
-// 8, 16 or 32 as the depth; nothing for any other number.
-std::optional<Depth> DepthFromBits(int bits);
 
 template <typename T>
 struct Rgba {
@@ -41,7 +38,7 @@ using ImageF = ImageOf<RgbaF>;
 
 using Image = std::variant<Image8, Image16, ImageF>;
 
-Depth DepthOf(const Image& image);
+host::PixelDepth DepthOf(const Image& image);
 int WidthOf(const Image& image);
 int HeightOf(const Image& image);
 

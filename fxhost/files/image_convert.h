@@ -12,14 +12,11 @@ namespace fxhost {
 std::uint16_t FileToHost16(std::uint16_t file_value);
 std::uint16_t HostToFile16(std::uint16_t host_value);
 
-// The same picture in another depth: 8 to 16 is round(v * 32768 / 255), float is v / 255 or v / 32768,
-// and the way back rounds to nearest after clamping to the full scale.
-Image ConvertDepth(const Image& image, Depth depth);
+// The same picture in another depth, each channel converted by host::convert_channel (host/channel.h).
+Image ConvertDepth(const Image& image, host::PixelDepth depth);
 
-// Colour multiplied by alpha (for files that store premultiplied colour) and back. Unpremultiplying a
-// pixel of alpha 0 gives transparent black.
+// Colour multiplied by alpha, for files that store premultiplied colour.
 void Premultiply(ImageF& image);
-void Unpremultiply(ImageF& image);
 
 // The picture over black with opaque alpha, 8-bit: what formats without alpha (JPEG, movies) show.
 Image8 FlattenOnBlack8(const Image& image);

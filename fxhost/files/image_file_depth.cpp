@@ -2,19 +2,19 @@
 
 namespace fxhost {
 
-Depth FileDepth(FileFormat format, Depth depth) {
+host::PixelDepth FileDepth(FileFormat format, host::PixelDepth depth) {
   switch (format) {
     case FileFormat::kPng:
-      return depth == Depth::k8 ? Depth::k8 : Depth::k16;
+      return depth == host::PixelDepth::k8Bit ? host::PixelDepth::k8Bit : host::PixelDepth::k16Bit;
     case FileFormat::kTiff:
     case FileFormat::kRaw:
       return depth;
     case FileFormat::kExr:
-      return Depth::k32;
+      return host::PixelDepth::kFloat;
     case FileFormat::kJpeg:
       break;
   }
-  return Depth::k8;
+  return host::PixelDepth::k8Bit;
 }
 
 }  // namespace fxhost

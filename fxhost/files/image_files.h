@@ -22,7 +22,7 @@ bool ImageFilesAvailable();
 
 // The depth a picture of `depth` is written in: PNG 8 or 16 (float as 16), TIFF and raw as it is, EXR
 // float, JPEG 8.
-Depth FileDepth(FileFormat format, Depth depth);
+host::PixelDepth FileDepth(FileFormat format, host::PixelDepth depth);
 
 // The first picture of any file the image library reads, in the file's own depth (8-bit files 8,
 // 16-bit files 16, everything else float) with straight colour: 16-bit values are scaled to the host's

@@ -175,18 +175,18 @@ Image ReadImageFile(const std::filesystem::path& path, std::uint64_t max_bytes, 
   }
   // What reading takes, from the header alone, before any pixel is read: the library's buffer in the
   // file's type, fxhost's in the type it reads, and the picture made of it.
-  const Depth depth = spec.format == OIIO::TypeDesc::UINT8    ? Depth::k8
-                      : spec.format == OIIO::TypeDesc::UINT16 ? Depth::k16
-                                                              : Depth::k32;
+  const host::PixelDepth depth = spec.format == OIIO::TypeDesc::UINT8    ? host::PixelDepth::k8Bit
+                                 : spec.format == OIIO::TypeDesc::UINT16 ? host::PixelDepth::k16Bit
+                                                                         : host::PixelDepth::kFloat;
   const std::uint64_t samples = static_cast<std::uint64_t>(spec.width) *
                                 static_cast<std::uint64_t>(spec.height) *
                                 static_cast<std::uint64_t>(spec.nchannels);
   const std::uint64_t bytes =
       samples * (spec.format.size() + PixelBytes(depth) / 4) + PictureBytes(spec.width, spec.height, depth);
   CheckMemory(bytes, max_bytes, Quoted(path) + ": reading its " + size + " picture");
-  Image image = depth == Depth::k8    ? ReadPixels<std::uint8_t>(*in, path, printed)
-                : depth == Depth::k16 ? ReadPixels<std::uint16_t>(*in, path, printed)
-                                      : ReadPixels<float>(*in, path, printed);
+  Image image = depth == host::PixelDepth::k8Bit    ? ReadPixels<std::uint8_t>(*in, path, printed)
+                : depth == host::PixelDepth::k16Bit ? ReadPixels<std::uint16_t>(*in, path, printed)
+                                                    : ReadPixels<float>(*in, path, printed);
   if (colour_space) {
     *colour_space = KnownColourSpace(spec.get_string_attribute("oiio:ColorSpace"));
     if (colour_space->empty())
@@ -208,13 +208,13 @@ void WriteImageFile(const std::filesystem::path& path, const Image& image, FileF
                              LibraryError(OIIO::geterror(), printed, "no writer"));
   }
 
-  const Depth depth = FileDepth(format, DepthOf(image));
+  const host::PixelDepth depth = FileDepth(format, DepthOf(image));
   Image pixels = format == FileFormat::kJpeg ? Image(FlattenOnBlack8(image)) : ConvertDepth(image, depth);
   if (format == FileFormat::kExr) Premultiply(std::get<ImageF>(pixels));
   const int channels = format == FileFormat::kJpeg ? 3 : 4;
-  const OIIO::TypeDesc type = depth == Depth::k8    ? OIIO::TypeDesc::UINT8
-                              : depth == Depth::k16 ? OIIO::TypeDesc::UINT16
-                                                    : OIIO::TypeDesc::FLOAT;
+  const OIIO::TypeDesc type = depth == host::PixelDepth::k8Bit    ? OIIO::TypeDesc::UINT8
+                              : depth == host::PixelDepth::k16Bit ? OIIO::TypeDesc::UINT16
+                                                                  : OIIO::TypeDesc::FLOAT;
 
   OIIO::ImageSpec spec(WidthOf(image), HeightOf(image), channels, type);
   if (format == FileFormat::kPng || format == FileFormat::kTiff) spec.attribute("oiio:UnassociatedAlpha", 1);

@@ -48,7 +48,7 @@ bool LayerPictures::still() const {
   return source_.kind == LayerSource::Kind::kFile || source_.kind == LayerSource::Kind::kTestCard;
 }
 
-Image LayerPictures::Still(Depth depth) const {
+Image LayerPictures::Still(host::PixelDepth depth) const {
   return source_.kind == LayerSource::Kind::kTestCard ? LoadLayer(source_, first_frame_, depth, max_bytes_)
                                                       : first_;
 }

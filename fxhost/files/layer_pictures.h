@@ -45,7 +45,7 @@ class LayerPictures {
 
   // A still layer's picture for a render in `depth`: the file's in its own depth; the test card drawn in
   // `depth` (finer than an 8-bit card converted).
-  Image Still(Depth depth) const;
+  Image Still(host::PixelDepth depth) const;
 
   // The picture of render frame `frame` in the file's own depth (the test card in 8 bits).
   // Thread-safe. Throws InputError when a file cannot be read.

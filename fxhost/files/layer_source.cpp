@@ -121,14 +121,14 @@ std::vector<std::filesystem::path> CheckLayerFiles(const LayerSource& source, st
   return files;
 }
 
-Image LoadLayer(const LayerSource& source, int frame, std::optional<Depth> depth, std::uint64_t max_bytes,
-                std::string* colour_space) {
+Image LoadLayer(const LayerSource& source, int frame, std::optional<host::PixelDepth> depth,
+                std::uint64_t max_bytes, std::string* colour_space) {
   switch (source.kind) {
     case LayerSource::Kind::kNone:
     case LayerSource::Kind::kMovie:
       throw InputError("no picture file to load");
     case LayerSource::Kind::kTestCard: {
-      const Depth card_depth = depth.value_or(Depth::k8);
+      const host::PixelDepth card_depth = depth.value_or(host::PixelDepth::k8Bit);
       CheckMemory(PictureBytes(source.size.width, source.size.height, card_depth), max_bytes,
                   "the test card " + LayerSourceText(source));
       if (colour_space) *colour_space = kSrgb;

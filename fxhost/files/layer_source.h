@@ -60,9 +60,9 @@ std::vector<std::filesystem::path> CheckLayerFiles(const LayerSource& source, st
 // test card), but not of a movie (see LayerPictures). Throws InputError when a file cannot be read,
 // MemoryBudgetError before allocating when the test card or reading the file would take more than
 // `max_bytes`. `colour_space`, when given, receives the space the picture is in (see ReadImageFile).
-Image LoadLayer(const LayerSource& source, int frame, std::optional<Depth> depth,
+Image LoadLayer(const LayerSource& source, int frame, std::optional<host::PixelDepth> depth,
                 std::uint64_t max_bytes = UINT64_MAX, std::string* colour_space = nullptr);
-inline Image LoadLayer(const LayerSource& source, int frame, std::optional<Depth> depth,
+inline Image LoadLayer(const LayerSource& source, int frame, std::optional<host::PixelDepth> depth,
                        std::string* colour_space) {
   return LoadLayer(source, frame, depth, UINT64_MAX, colour_space);
 }

@@ -71,7 +71,7 @@ struct MovieReader::State {
   AVRational frame_duration{};  // 1 / frame rate
   std::int64_t first_pts = AV_NOPTS_VALUE;
   int frame_count = 0;
-  Depth depth = Depth::k8;
+  host::PixelDepth depth = host::PixelDepth::k8Bit;
   std::string colour_space = "sRGB";
   int current = -1;       // the index of the frame in `frame`
   bool draining = false;  // the demuxer is at its end: the decoder is handing out what it holds
@@ -137,7 +137,7 @@ struct MovieReader::State {
 
   Image Convert() const {
     const AVFrame& f = *frame;
-    const AVPixelFormat target = depth == Depth::k8 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGBA64;
+    const AVPixelFormat target = depth == host::PixelDepth::k8Bit ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGBA64;
     scale.reset(sws_getCachedContext(
         scale.release(), f.width, f.height, static_cast<AVPixelFormat>(f.format), f.width, f.height, target,
         SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
@@ -152,7 +152,7 @@ struct MovieReader::State {
       int strides[4] = {f.width * bytes_per_pixel, 0, 0, 0};
       sws_scale(scale.get(), f.data, f.linesize, 0, f.height, planes, strides);
     };
-    if (depth == Depth::k8) {
+    if (depth == host::PixelDepth::k8Bit) {
       Image8 image(f.width, f.height);
       scaled(image, 4);
       return image;
@@ -216,7 +216,7 @@ MovieReader::MovieReader(const std::filesystem::path& path) : state_(std::make_u
   s.current = 0;
   const AVPixFmtDescriptor* pixels = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(s.frame->format));
   if (pixels == nullptr) s.Fail("its pixel format is unknown");
-  s.depth = pixels->comp[0].depth > 8 ? Depth::k16 : Depth::k8;
+  s.depth = pixels->comp[0].depth > 8 ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit;
   if (s.frame->color_trc == AVCOL_TRC_LINEAR) s.colour_space = "linear";
   if (s.frame_count < 1) s.frame_count = 1;
 }
@@ -232,7 +232,7 @@ int MovieReader::width() const {
 int MovieReader::height() const {
   return state_->frame->height;
 }
-Depth MovieReader::depth() const {
+host::PixelDepth MovieReader::depth() const {
   return state_->depth;
 }
 const std::string& MovieReader::colour_space() const {

@@ -28,8 +28,9 @@ class MovieReader {
   int frame_count() const;
   int width() const;
   int height() const;
-  // Depth::k8 for sources of 8 bits per channel, Depth::k16 for deeper ones (10- and 12-bit ProRes, ...).
-  Depth depth() const;
+  // host::PixelDepth::k8Bit for sources of 8 bits per channel, host::PixelDepth::k16Bit for deeper ones (10-
+  // and 12-bit ProRes, ...).
+  host::PixelDepth depth() const;
   // "linear" when the movie says its transfer is linear, else "sRGB" (video's values as they are shown).
   const std::string& colour_space() const;
 

@@ -24,8 +24,8 @@ int MovieReader::width() const {
 int MovieReader::height() const {
   return 0;
 }
-Depth MovieReader::depth() const {
-  return Depth::k8;
+host::PixelDepth MovieReader::depth() const {
+  return host::PixelDepth::k8Bit;
 }
 const std::string& MovieReader::colour_space() const {
   static const std::string kNone;

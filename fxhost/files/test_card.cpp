@@ -63,7 +63,7 @@ bool InNumber(int number, int x, int y, int w, int h) {
 
 }  // namespace
 
-Image MakeTestCard(ImageSize size, Depth depth) {
+Image MakeTestCard(ImageSize size, host::PixelDepth depth) {
   ImageF card(size.width, size.height);
   const double edge = std::max(1.0, std::min(size.width, size.height) / 20.0);
   for (int y = 0; y < size.height; ++y) {

@@ -13,6 +13,6 @@ inline constexpr int kTestCardRows = 3;
 
 // The same picture for the same size and depth on every run: computed in float and converted to the
 // depth as every picture is (see ConvertDepth).
-Image MakeTestCard(ImageSize size, Depth depth);
+Image MakeTestCard(ImageSize size, host::PixelDepth depth);
 
 }  // namespace fxhost

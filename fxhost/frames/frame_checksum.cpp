@@ -42,10 +42,10 @@ std::uint32_t ImageCrc(const ImageOf<Rgba<T>>& image) {
   return crc;
 }
 
-std::string ChecksumLine(int frame, Depth depth, int width, int height, std::uint32_t crc) {
+std::string ChecksumLine(int frame, host::PixelDepth depth, int width, int height, std::uint32_t crc) {
   char line[96];
-  std::snprintf(line, sizeof line, "%d, %d, %dx%d, 0x%08x", frame, static_cast<int>(depth), width, height,
-                static_cast<unsigned>(crc));
+  std::snprintf(line, sizeof line, "%d, %d, %dx%d, 0x%08x", frame, host::bits_per_channel(depth), width,
+                height, static_cast<unsigned>(crc));
   return line;
 }
 

@@ -7,8 +7,8 @@
 
 namespace fxhost {
 
-// What the host still held, by kind of resource ("handles", "worlds", "suite:PF World Suite 2", ...) with
-// a count; empty when nothing.
+// What the host still held, by kind of resource and key as host::held_name gives them ("handle",
+// "world", "suite PF World Suite v2", ...), with a count; empty when nothing.
 using HeldResources = std::map<std::string, long long>;
 
 struct FrameResult {

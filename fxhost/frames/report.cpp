@@ -64,12 +64,4 @@ void WriteReport(const std::filesystem::path& path, const nlohmann::json& report
   WriteFileAtomically(path, report.dump(2) + "\n");
 }
 
-std::string ChecksumListing(std::span<const FrameResult> frames) {
-  std::string listing = "#frame, depth, size, crc32 (alpha, red, green, blue; little-endian)\n";
-  for (const FrameResult& f : frames) {
-    if (!f.checksum.empty()) listing += f.checksum + "\n";
-  }
-  return listing;
-}
-
 }  // namespace fxhost

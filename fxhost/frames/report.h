@@ -54,7 +54,4 @@ nlohmann::json ReportJson(const RunInfo& run, std::span<const FrameResult> frame
 // naming the file on failure.
 void WriteReport(const std::filesystem::path& path, const nlohmann::json& report);
 
-// One checksum line per rendered frame, after a header line starting with '#'.
-std::string ChecksumListing(std::span<const FrameResult> frames);
-
 }  // namespace fxhost

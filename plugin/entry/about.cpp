@@ -1,6 +1,6 @@
-#include "lifecycle.h"
-#include "suite_handler.h"
-#include "variant.h"
+#include "entry/lifecycle.h"
+#include "entry/suite_handler.h"
+#include "entry/variant.h"
 
 PF_Err About(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* /*params*/[], PF_LayerDef* /*output*/) {
 #if ZELKRA_VARIANT_32BIT

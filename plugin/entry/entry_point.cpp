@@ -1,10 +1,10 @@
 // The plug-in's one export: routes each command to its handler and turns an error code thrown below
 // it into the command's result, so nothing thrown ever reaches the host.
-#include "../params/params.h"
-#include "../render/render_handlers.h"
-#include "lifecycle.h"
+#include "entry/lifecycle.h"
+#include "entry/variant.h"
+#include "params/params.h"
 #include "pf_host_interface.h"
-#include "variant.h"
+#include "render/render_handlers.h"
 
 #if defined(_WIN32)
 #define ZELKRA_EXPORT __declspec(dllexport)

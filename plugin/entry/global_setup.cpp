@@ -1,9 +1,9 @@
-#include "../resources/effect_properties.h"
+#include "entry/lifecycle.h"
 #include "entry/new_handle.h"
-#include "lifecycle.h"
-#include "plugin_data.h"
-#include "suite_handler.h"
-#include "variant.h"
+#include "entry/plugin_data.h"
+#include "entry/suite_handler.h"
+#include "entry/variant.h"
+#include "resources/effect_properties.h"
 
 namespace {
 

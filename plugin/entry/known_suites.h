@@ -4,8 +4,8 @@
 // host generation's full list.
 #pragma once
 
+#include "entry/variant.h"
 #include "pf_host_interface.h"
-#include "variant.h"
 
 struct KnownSuite {
   const char* name;

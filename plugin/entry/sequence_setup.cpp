@@ -1,7 +1,7 @@
+#include "entry/lifecycle.h"
 #include "entry/new_handle.h"
-#include "lifecycle.h"
-#include "plugin_data.h"
-#include "suite_handler.h"
+#include "entry/plugin_data.h"
+#include "entry/suite_handler.h"
 
 PF_Err SequenceSetup(PF_InData* in_data, PF_OutData* out_data) {
   SuiteHandler suites(in_data->pica_basicP);

@@ -1,4 +1,4 @@
-#include "suite_handler.h"
+#include "entry/suite_handler.h"
 
 SuiteHandler::SuiteHandler(const SPBasicSuite* basic) : basic_(basic), slots_{} {
   if (basic_ == nullptr) throw PF_Err(PF_Err_BAD_CALLBACK_PARAM);

@@ -6,9 +6,9 @@
 // the host refuses throws PF_Err_BAD_CALLBACK_PARAM (516); EntryPointFunc catches it.
 #pragma once
 
-#include "known_suites.h"
+#include "entry/known_suites.h"
+#include "entry/variant.h"
 #include "pf_host_interface.h"
-#include "variant.h"
 
 class SuiteHandler {
  public:

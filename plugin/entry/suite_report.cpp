@@ -1,4 +1,4 @@
-#include "suite_report.h"
+#include "entry/suite_report.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "param_ids.h"
-#include "params.h"
+#include "params/param_ids.h"
+#include "params/params.h"
 
 namespace {
 

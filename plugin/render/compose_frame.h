@@ -3,8 +3,7 @@
 // each other by the move fraction. Written once over the pixel type (PF_Pixel, PF_Pixel16, PF_PixelFloat);
 // the caller dispatches on depth once. The two host interactions of the loop (progress, freeing the gap
 // image) go through ComposeHost, so the loop itself makes no host call.
-#ifndef ZELKRA_RENDER_COMPOSE_FRAME_H
-#define ZELKRA_RENDER_COMPOSE_FRAME_H
+#pragma once
 
 #include <stdint.h>
 
@@ -213,5 +212,3 @@ PF_Err ComposeFrame(const PuzzleFrame& frame, const PixelView<const Pixel>& inpu
   }
   return err;
 }
-
-#endif

@@ -32,12 +32,12 @@ constexpr std::uint32_t FourCc(const char (&c)[5]) {
 }
 
 const Variant kVariants[] = {
-    {ZELKRA_PLUGIN_CS5, "descriptor_x64.hex", FourCc("8664"), 13, 0},
-    {ZELKRA_PLUGIN_32BIT_VARIANT, "descriptor_x86.hex", FourCc("wx86"), 12, 10},
+    {ZELKRA_PLUGIN_CS5_PATH, "descriptor_x64.hex", FourCc("8664"), 13, 0},
+    {ZELKRA_PLUGIN_32_PATH, "descriptor_x86.hex", FourCc("wx86"), 12, 10},
 };
 
 Bytes SectionOf(const Variant& variant) {
-  return host::ReadElfSection(variant.library, host::kDescriptorSection);
+  return host::read_elf_section(variant.library, host::kDescriptorSection);
 }
 
 TEST(Descriptor, EachLibraryCarriesTheTableByteForByte) {
@@ -63,7 +63,7 @@ TEST(Descriptor, VariantsDifferOnlyInCodeKeyAndSpecVersion) {
 TEST(Descriptor, ParsesIntoTheEffectsProperties) {
   for (const Variant& variant : kVariants) {
     SCOPED_TRACE(variant.library);
-    const host::DescriptorProperties props = host::ParseDescriptor(SectionOf(variant));
+    const host::DescriptorProperties props = host::parse_descriptor(SectionOf(variant));
     EXPECT_EQ(props.kind, FourCc("eFKT"));
     EXPECT_EQ(props.name, "Zelkra15puzzle");
     EXPECT_EQ(props.category, "Zelkra");
@@ -85,7 +85,7 @@ TEST(Descriptor, ParsesIntoTheEffectsProperties) {
 TEST(Descriptor, ParserRejectsTruncatedAndCorruptedData) {
   const Bytes good = ReadHexTable(TablePath("descriptor_x64.hex"));
   for (std::size_t size = 0; size < good.size(); ++size) {
-    EXPECT_THROW(host::ParseDescriptor(std::span(good.data(), size)), std::runtime_error) << size;
+    EXPECT_THROW(host::parse_descriptor(std::span(good.data(), size)), std::runtime_error) << size;
   }
 
   struct Corruption {
@@ -103,15 +103,15 @@ TEST(Descriptor, ParserRejectsTruncatedAndCorruptedData) {
   for (const Corruption& corruption : corruptions) {
     Bytes bad = good;
     for (const auto& [offset, value] : corruption.edits) bad[offset] = value;
-    EXPECT_THROW(host::ParseDescriptor(bad), std::runtime_error) << corruption.what;
+    EXPECT_THROW(host::parse_descriptor(bad), std::runtime_error) << corruption.what;
   }
 }
 
 TEST(Descriptor, ElfReaderReportsMissingFileAndSection) {
-  EXPECT_THROW(host::ReadElfSection("/nonexistent/library.so", ".pipl"), std::runtime_error);
-  EXPECT_THROW(host::ReadElfSection(kVariants[0].library, ".no_such_section"), std::runtime_error);
+  EXPECT_THROW(host::read_elf_section("/nonexistent/library.so", ".pipl"), std::runtime_error);
+  EXPECT_THROW(host::read_elf_section(kVariants[0].library, ".no_such_section"), std::runtime_error);
   const std::string table = std::string(DESCRIPTOR_TABLES_DIR) + "/descriptor_x64.hex";
-  EXPECT_THROW(host::ReadElfSection(table, ".pipl"), std::runtime_error);  // not an ELF file
+  EXPECT_THROW(host::read_elf_section(table, ".pipl"), std::runtime_error);  // not an ELF file
 }
 
 }  // namespace

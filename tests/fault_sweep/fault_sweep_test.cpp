@@ -82,7 +82,7 @@ class Driver {
 };
 
 // A Missing Tile Layer of 2 x 2 pixels for the controls, delivered while `delivering` is set.
-host::LayerSource SmallLayer(const bool& delivering) {
+host::LayerSupplier SmallLayer(const bool& delivering) {
   static PF_Pixel pixels[4] = {};
   return [&delivering](PF_ParamIndex index, double, PF_LayerDef& layer) {
     if (index != kParamMissingTileLayer || !delivering) return;
@@ -101,7 +101,7 @@ struct Layers {
     for (host::WorldBuffer* world : {&input, &gap}) {
       for (A_long y = 0; y < world->height(); ++y) {
         for (A_long x = 0; x < world->width(); ++x) {
-          world->At<PF_Pixel>(x, y) = {255, static_cast<A_u_char>(x * 9), static_cast<A_u_char>(y * 13),
+          world->at<PF_Pixel>(x, y) = {255, static_cast<A_u_char>(x * 9), static_cast<A_u_char>(y * 13),
                                        static_cast<A_u_char>(x * y)};
         }
       }
@@ -131,7 +131,7 @@ Sequence RenderSequence(const Layers& layers, host::PixelDepth depth, bool gap) 
             if (gap) request.layers[kParamMissingTileLayer] = &layers.gap;
             request.output_width = layers.input.width() + 5;
             request.output_row_padding = 2;
-            const host::FrameResult frame = host::RenderFrame(d.effect(), request);
+            const host::RenderedFrame frame = host::render_frame(d.effect(), request);
             d.Note(PF_Cmd_SMART_PRE_RENDER, frame.pre_render);
             if (frame.render) d.Note(PF_Cmd_SMART_RENDER, *frame.render);
             const std::vector<std::byte> pixels = fa::PixelsOf(frame.output);
@@ -163,7 +163,7 @@ std::vector<Sequence> Sequences(const Layers& layers) {
       {"parameter UI updates", false,
        [](Driver& d) {
          delivering = false;
-         d.effect().set_layer_source(SmallLayer(delivering));
+         d.effect().set_layer_supplier(SmallLayer(delivering));
          if (!d.SetUp()) return;
          d.SeeControls();
          delivering = true;

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    host::ParseDescriptor({data, size});
+    host::parse_descriptor({data, size});
   } catch (const std::runtime_error&) {
   }
   return 0;

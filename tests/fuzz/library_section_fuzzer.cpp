@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> section =
         host::ElfSection({data, size}, host::kDescriptorSection, "fuzz");
     fuzz::Expect(section.size() <= size, "a section larger than the file");
-    host::ParseDescriptor(section);
+    host::parse_descriptor(section);
   } catch (const std::runtime_error&) {
   }
   return 0;

@@ -37,7 +37,7 @@ struct Frame {
 
 // Fills `world` from `bytes` repeated, or with an opaque pattern when there are none.
 void Fill(host::WorldBuffer& world, const std::vector<std::uint8_t>& bytes) {
-  const std::size_t row = static_cast<std::size_t>(world.width()) * host::BytesPerPixel(world.depth());
+  const std::size_t row = static_cast<std::size_t>(world.width()) * host::bytes_per_pixel(world.depth());
   std::size_t next = 0;
   if (world.world().data == nullptr) return;  // no pixels (a width of 0 with padded rows)
   for (A_long y = 0; y < world.height(); ++y) {
@@ -57,7 +57,7 @@ host::PixelDepth Depth(FuzzedDataProvider& in) {
 }
 
 // Renders the frame in a fresh host with `fault` (if any) in its plan and checks the host after it.
-host::FrameResult RenderChecked(const Frame& frame, const std::optional<host::FaultRule>& fault) {
+host::RenderedFrame RenderChecked(const Frame& frame, const std::optional<host::FaultRule>& fault) {
   host::Session session;
   host::Effect effect(Variant(frame.is_32bit), session);
   fuzz::Expect(effect.params_setup().err == PF_Err_NONE, "parameter set-up failed");
@@ -65,7 +65,7 @@ host::FrameResult RenderChecked(const Frame& frame, const std::optional<host::Fa
     if (index != kParamMissingTileLayer) effect.params().set_value(index, frame.values[index]);
   }
   if (fault) session.faults().fail(*fault);
-  host::FrameResult result = host::RenderFrame(effect, frame.request);
+  host::RenderedFrame result = host::render_frame(effect, frame.request);
 
   fuzz::Expect(session.ledger().misuse().empty(), "the host was misused");
   if (!fault) {
@@ -145,9 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   try {
-    const host::FrameResult result = RenderChecked(frame, fault);
+    const host::RenderedFrame result = RenderChecked(frame, fault);
     if (fault && result.err() == PF_Err_NONE && !fa::KnownWrongSuccess(fault->op)) {
-      const host::FrameResult clean = RenderChecked(frame, std::nullopt);
+      const host::RenderedFrame clean = RenderChecked(frame, std::nullopt);
       fuzz::Expect(fa::PixelsOf(result.output) == fa::PixelsOf(clean.output),
                    "a frame that differs from the clean one reported success");
     }

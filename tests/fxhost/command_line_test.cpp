@@ -12,6 +12,7 @@
 #include "fxhost/cli/parse_command_line.h"
 #include "fxhost/files/output_spec.h"
 #include "fxhost/frames/frame_list.h"
+#include "host/app_id.h"
 
 namespace fxhost {
 namespace {
@@ -151,13 +152,13 @@ TEST(CommandLine, GoodArgumentsFillTheOptions) {
                        &options),
             "");
   EXPECT_EQ(options.command, "render");
-  EXPECT_EQ(options.depth, Depth::k16);
+  EXPECT_EQ(options.depth, host::PixelDepth::k16Bit);
   EXPECT_EQ(options.size, (ImageSize{320, 240}));
   EXPECT_EQ(FramesToRender(options), (std::vector<int>{1, 3, 5, 7, 9, 20}));
   EXPECT_EQ(options.jobs, 3);
   EXPECT_TRUE(options.quiet);
   EXPECT_EQ(options.fps, 25);
-  EXPECT_EQ(AppIdCode(options.app_id), 0x50724D72u);
+  EXPECT_EQ(host::app_id_from_code(options.app_id), 0x50724D72u);
   EXPECT_EQ(options.sets.size(), 5u);
 
   ASSERT_EQ(FirstError({"render", "--output", "null", "--frame", "-3"}, &options), "");

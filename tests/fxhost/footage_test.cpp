@@ -101,14 +101,14 @@ TEST(MovieReader, ReadsEveryFrameExactlyInAnyOrder) {
   struct Case {
     std::string name;
     std::string codec;  // ffmpeg arguments
-    Depth depth;
+    host::PixelDepth depth;
   };
   const std::vector<Case> cases{
       // Key frames every 7 frames and B-frames: seeking must land on the exact frame.
-      {"clip.mp4", "-c:v libx264 -g 7 -bf 2 -pix_fmt yuv420p", Depth::k8},
-      {"clip.mov", "-c:v prores_ks -profile:v 4444 -pix_fmt yuva444p10le", Depth::k16},
+      {"clip.mp4", "-c:v libx264 -g 7 -bf 2 -pix_fmt yuv420p", host::PixelDepth::k8Bit},
+      {"clip.mov", "-c:v prores_ks -profile:v 4444 -pix_fmt yuva444p10le", host::PixelDepth::k16Bit},
       // Matroska keeps no frame count: the packets are counted.
-      {"clip.mkv", "-c:v ffv1 -pix_fmt yuv420p", Depth::k8},
+      {"clip.mkv", "-c:v ffv1 -pix_fmt yuv420p", host::PixelDepth::k8Bit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,12 +156,13 @@ TEST(LayerPictures, MovieFramesFollowTheOffsetAndShortMoviesAreRefused) {
 TEST(Colour, ConvertsBetweenNamedSpacesAndKeepsSameSpacePixels) {
   Image8 grey(2, 1);
   grey.pixels = {{238, 238, 238, 255}, {0, 128, 255, 64}};
-  const ImageF linear = std::get<ImageF>(ConvertColour(grey, "sRGB", "linear", Depth::k32));
+  const ImageF linear = std::get<ImageF>(ConvertColour(grey, "sRGB", "linear", host::PixelDepth::kFloat));
   EXPECT_NEAR(linear.pixels[0].r, 0.8550f, 0.0005f);
   EXPECT_NEAR(linear.pixels[1].g, 0.2158f, 0.0005f);
-  EXPECT_FLOAT_EQ(linear.pixels[1].a, 64.0f / 255.0f);                         // alpha as it is
-  EXPECT_EQ(ConvertColour(linear, "Linear", "srgb", Depth::k8), Image(grey));  // back, names in any case
-  EXPECT_EQ(ConvertColour(grey, "sRGB", "sRGB", Depth::k8), Image(grey));
+  EXPECT_FLOAT_EQ(linear.pixels[1].a, 64.0f / 255.0f);  // alpha as it is
+  EXPECT_EQ(ConvertColour(linear, "Linear", "srgb", host::PixelDepth::k8Bit),
+            Image(grey));  // back, names in any case
+  EXPECT_EQ(ConvertColour(grey, "sRGB", "sRGB", host::PixelDepth::k8Bit), Image(grey));
 
   EXPECT_EQ(CheckColourSpace("LINEAR", "--working-space"), "linear");
   try {
@@ -171,11 +172,13 @@ TEST(Colour, ConvertsBetweenNamedSpacesAndKeepsSameSpacePixels) {
     EXPECT_NE(std::string(e.what()).find("--working-space: unknown colour space \"ACES-ish\""),
               std::string::npos);
   }
-  const std::pair<FileFormat, Depth> linear_files[] = {{FileFormat::kExr, Depth::k32},
-                                                       {FileFormat::kTiff, Depth::k32}};
+  const std::pair<FileFormat, host::PixelDepth> linear_files[] = {
+      {FileFormat::kExr, host::PixelDepth::kFloat}, {FileFormat::kTiff, host::PixelDepth::kFloat}};
   for (const auto& [format, depth] : linear_files) EXPECT_EQ(FormatColourSpace(format, depth), "linear");
-  const std::pair<FileFormat, Depth> srgb_files[] = {
-      {FileFormat::kPng, Depth::k16}, {FileFormat::kJpeg, Depth::k8}, {FileFormat::kTiff, Depth::k16}};
+  const std::pair<FileFormat, host::PixelDepth> srgb_files[] = {
+      {FileFormat::kPng, host::PixelDepth::k16Bit},
+      {FileFormat::kJpeg, host::PixelDepth::k8Bit},
+      {FileFormat::kTiff, host::PixelDepth::k16Bit}};
   for (const auto& [format, depth] : srgb_files) EXPECT_EQ(FormatColourSpace(format, depth), "sRGB");
 }
 

@@ -1,4 +1,5 @@
-// Depth conversions and image files: the round trips that must be exact, and writes that fail cleanly.
+// host::PixelDepth conversions and image files: the round trips that must be exact, and writes that fail
+// cleanly.
 #include "fxhost/files/image_files.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ namespace {
 TEST(ImageConvert, DepthConversionsFollowTheHostsScales) {
   Image8 eight(4, 1);
   eight.pixels = {{0, 1, 128, 255}, {255, 254, 127, 0}, {2, 3, 4, 5}, {100, 200, 50, 25}};
-  const auto sixteen = std::get<Image16>(ConvertDepth(eight, Depth::k16));
-  const auto unit = std::get<ImageF>(ConvertDepth(eight, Depth::k32));
+  const auto sixteen = std::get<Image16>(ConvertDepth(eight, host::PixelDepth::k16Bit));
+  const auto unit = std::get<ImageF>(ConvertDepth(eight, host::PixelDepth::kFloat));
   for (std::size_t i = 0; i < eight.pixels.size(); ++i) {
     const Rgba8 p = eight.pixels[i];
     EXPECT_EQ(sixteen.pixels[i].r, std::lround(p.r * 32768.0 / 255)) << i;
@@ -31,11 +32,15 @@ TEST(ImageConvert, DepthConversionsFollowTheHostsScales) {
     EXPECT_FLOAT_EQ(unit.pixels[i].b, p.b / 255.0f) << i;
   }
   // Back to 8-bit returns every value; float out of range clamps.
-  EXPECT_EQ(std::get<Image8>(ConvertDepth(sixteen, Depth::k8)), eight);
-  EXPECT_EQ(std::get<Image8>(ConvertDepth(unit, Depth::k8)), eight);
+  EXPECT_EQ(std::get<Image8>(ConvertDepth(sixteen, host::PixelDepth::k8Bit)), eight);
+  EXPECT_EQ(std::get<Image8>(ConvertDepth(unit, host::PixelDepth::k8Bit)), eight);
   ImageF wild(1, 1);
   wild.pixels = {{2.0f, -1.0f, NAN, 0.5f}};
-  EXPECT_EQ(std::get<Image16>(ConvertDepth(wild, Depth::k16)).pixels[0], (Rgba16{32768, 0, 0, 16384}));
+  EXPECT_EQ(std::get<Image16>(ConvertDepth(wild, host::PixelDepth::k16Bit)).pixels[0],
+            (Rgba16{32768, 0, 0, 16384}));
+  // Just below a halfway point: the host's world conversion and fxhost's images agree (128).
+  wild.pixels = {{0.503921568f, 0.0f, 0.0f, 1.0f}};
+  EXPECT_EQ(std::get<Image8>(ConvertDepth(wild, host::PixelDepth::k8Bit)).pixels[0].r, 128);
 
   for (unsigned v = 0; v <= 32768; ++v) {
     ASSERT_EQ(FileToHost16(HostToFile16(static_cast<std::uint16_t>(v))), v);
@@ -61,16 +66,17 @@ host::WorldBuffer PaddedWorldOf(const Image& card) {
 // is the image's.
 TEST(ImageFiles, RawFramesHoldTheChecksumsBytes) {
   const testing::TempFolder folder("raw");
-  for (const Depth depth : {Depth::k8, Depth::k16, Depth::k32}) {
+  for (const host::PixelDepth depth :
+       {host::PixelDepth::k8Bit, host::PixelDepth::k16Bit, host::PixelDepth::kFloat}) {
     const Image card = MakeTestCard({7, 3}, depth);
-    const auto path = folder / ("card_" + std::to_string(static_cast<int>(depth)) + ".raw");
+    const auto path = folder / ("card_" + std::to_string(host::bits_per_channel(depth)) + ".raw");
     const auto read = [](const std::filesystem::path& file) {
       std::ifstream in(file, std::ios::binary);
       return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     };
     WriteImageFile(path, card, FileFormat::kRaw);
     const std::string bytes = read(path);
-    EXPECT_EQ(bytes.size(), 7u * 3u * 4u * (static_cast<unsigned>(depth) / 8u));
+    EXPECT_EQ(bytes.size(), 7u * 3u * 4u * (static_cast<unsigned>(host::bits_per_channel(depth)) / 8u));
     EXPECT_EQ(Crc32(std::as_bytes(std::span(bytes.data(), bytes.size()))), FrameCrc(card));
 
     const host::WorldBuffer world = PaddedWorldOf(card);
@@ -100,7 +106,7 @@ TEST(ImageFiles, SixteenBitPngAndTiffRoundTripsAreExact) {
   for (auto [name, format] : {std::pair{"a.png", FileFormat::kPng}, std::pair{"a.tif", FileFormat::kTiff}}) {
     WriteImageFile(folder / name, image, format);
     const Image read = ReadImageFile(folder / name);
-    ASSERT_EQ(DepthOf(read), Depth::k16) << name;
+    ASSERT_EQ(DepthOf(read), host::PixelDepth::k16Bit) << name;
     EXPECT_TRUE(std::get<Image16>(read) == image) << name;
   }
 }
@@ -114,10 +120,11 @@ TEST(ImageFiles, EightBitAndFloatRoundTripsAreExact) {
   image.pixels[0] = {0.75f, 0.5f, 0.25f, 0.0f};  // colour under zero alpha survives: alpha is unassociated
   WriteImageFile(folder / "f.tif", image, FileFormat::kTiff);
   const Image read = ReadImageFile(folder / "f.tif");
-  ASSERT_EQ(DepthOf(read), Depth::k32);
+  ASSERT_EQ(DepthOf(read), host::PixelDepth::kFloat);
   EXPECT_TRUE(std::get<ImageF>(read) == image);
 
-  const Image card = MakeTestCard({96, 54}, Depth::k8);  // soft alpha edge: straight colour must survive
+  const Image card =
+      MakeTestCard({96, 54}, host::PixelDepth::k8Bit);  // soft alpha edge: straight colour must survive
   WriteImageFile(folder / "c.png", card, FileFormat::kPng);
   WriteImageFile(folder / "c.tiff", card, FileFormat::kTiff);
   EXPECT_EQ(ReadImageFile(folder / "c.png"), card);
@@ -161,10 +168,12 @@ TEST(ImageFiles, UnreadableFilesAndFailedWritesAreClean) {
   // The final name is taken by a folder: the picture is written in full, the rename fails, and neither
   // a partial file nor the temporary one is left.
   std::filesystem::create_directories(folder / "frame_0001.png" / "inside");
-  EXPECT_THROW(WriteImageFile(folder / "frame_0001.png", MakeTestCard({32, 32}, Depth::k8), FileFormat::kPng),
+  EXPECT_THROW(WriteImageFile(folder / "frame_0001.png", MakeTestCard({32, 32}, host::PixelDepth::k8Bit),
+                              FileFormat::kPng),
                std::runtime_error);
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"frame_0001.png", "junk.png"}));
-  EXPECT_THROW(WriteImageFile(folder / "no" / "f.png", MakeTestCard({32, 32}, Depth::k8), FileFormat::kPng),
+  EXPECT_THROW(WriteImageFile(folder / "no" / "f.png", MakeTestCard({32, 32}, host::PixelDepth::k8Bit),
+                              FileFormat::kPng),
                std::runtime_error);
 }
 

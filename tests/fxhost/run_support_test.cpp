@@ -103,9 +103,6 @@ TEST(Report, FramesAndSummary) {
   EXPECT_EQ(report["summary"]["failed_frames"], nlohmann::json::array({1}));
   EXPECT_EQ(report["summary"]["frames_per_second"], 1.0);
   EXPECT_EQ(report["summary"]["held_at_end"]["handles"], 1);
-  EXPECT_EQ(ChecksumListing(frames),
-            "#frame, depth, size, crc32 (alpha, red, green, blue; little-endian)\n"
-            "0, 8, 4x4, 0x0000abcd\n");
 }
 
 // A stop asked while another program runs (ffmpeg making a movie) ends that program instead of waiting.
@@ -136,7 +133,9 @@ TEST(Movie, NeedsFfmpegAndLeavesOnlyTheMovie) {
   if (!FindProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
   {
     MovieWriter writer(spec, 12);
-    RunParallel(3, 2, [&](std::size_t i) { writer.WriteFrame(i, MakeTestCard({64, 36}, Depth::k8)); });
+    RunParallel(3, 2, [&](std::size_t i) {
+      writer.WriteFrame(i, MakeTestCard({64, 36}, host::PixelDepth::k8Bit));
+    });
     writer.Finish(3);
   }
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"demo.gif"});

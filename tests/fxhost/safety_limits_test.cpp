@@ -23,7 +23,7 @@ TEST(MemoryBudget, SizesParseInBinaryUnitsAndPrintShort) {
   EXPECT_EQ(FormatBytes(3ULL << 29), "1.5 GiB");
   EXPECT_EQ(FormatBytes(64ULL << 20), "64.0 MiB");
   EXPECT_GT(DefaultMemoryBudget(), 0u);
-  EXPECT_EQ(FrameBytes(10, 10, Depth::k32), 4u * 10 * 10 * 16);
+  EXPECT_EQ(FrameBytes(10, 10, host::PixelDepth::kFloat), 4u * 10 * 10 * 16);
 }
 
 TEST(MemoryBudget, FewerFramesAtOnceOrNoneThatDoNotFit) {

@@ -33,13 +33,14 @@ TEST(FrameChecksum, IsTheStandardCrc32OverAlphaRedGreenBlue) {
 TEST(TestCard, SamePictureEveryRunInEveryDepth) {
   // Golden lines: a change here changes every golden result made from the test card.
   struct Case {
-    Depth depth;
+    host::PixelDepth depth;
     const char* line;
   };
   const std::vector<Case> cases = {
-      {Depth::k8, "7, 8, 160x90, 0x9491ea17"},
-      {Depth::k16, "7, 16, 160x90, 0x12b1796d"},
-      {Depth::k32, "7, 32, 160x90, 0x85634387"},
+      // The card's 0.9 channels are 229 in 8-bit: 0.9f is just below 229.5 / 255.
+      {host::PixelDepth::k8Bit, "7, 8, 160x90, 0x39949e0e"},
+      {host::PixelDepth::k16Bit, "7, 16, 160x90, 0x12b1796d"},
+      {host::PixelDepth::kFloat, "7, 32, 160x90, 0x85634387"},
   };
   for (const Case& c : cases) {
     const Image card = MakeTestCard({160, 90}, c.depth);
@@ -50,7 +51,7 @@ TEST(TestCard, SamePictureEveryRunInEveryDepth) {
 }
 
 TEST(TestCard, TilesAreNumberedColouredAndSoftEdged) {
-  const Image8 card = std::get<Image8>(MakeTestCard({400, 300}, Depth::k8));
+  const Image8 card = std::get<Image8>(MakeTestCard({400, 300}, host::PixelDepth::k8Bit));
   EXPECT_LT(card.at(0, 0).a, 10);  // the soft edge
   EXPECT_LT(card.at(399, 150).a, 10);
   EXPECT_EQ(card.at(200, 150).a, 255);
@@ -61,7 +62,7 @@ TEST(TestCard, TilesAreNumberedColouredAndSoftEdged) {
   EXPECT_EQ(card.at(50, 50), (Rgba8{255, 255, 255, 255}));  // the "1" of tile 1 runs through its middle
   // Odd sizes down to one pixel work.
   for (ImageSize size : {ImageSize{1, 1}, ImageSize{3, 2}, ImageSize{7, 1000}}) {
-    EXPECT_EQ(WidthOf(MakeTestCard(size, Depth::k16)), size.width);
+    EXPECT_EQ(WidthOf(MakeTestCard(size, host::PixelDepth::k16Bit)), size.width);
   }
 }
 

@@ -184,7 +184,7 @@ TEST(FootageCli, MoviesOutKeepExactRatesAlphaAndSayWhatTheyChange) {
   }
   // The .mov keeps the gap's transparency and more than 8 bits.
   MovieReader movie(mov);
-  EXPECT_EQ(movie.depth(), Depth::k16);
+  EXPECT_EQ(movie.depth(), host::PixelDepth::k16Bit);
   const Image16 frame = std::get<Image16>(movie.Frame(1));
   int clear = 0, opaque = 0;
   for (const Rgba16& p : frame.pixels) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "effect_params.h"
 #include "fxhost/cli/help_text.h"
 #include "fxhost/commands/commands.h"
-#include "fxhost/effect_params.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/program.h"
 #include "fxhost/frames/frame_checksum.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "fxhost/effect_params.h"
+#include "effect_params.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/test_card.h"
@@ -79,7 +79,7 @@ std::vector<std::string> Rows(int width, int height, const std::string& pixel) {
 
 // A valid picture of `format`, made by fxhost itself, from the 8-bit test card.
 std::string ValidFile(const TempFolder& folder, const std::string& name) {
-  WriteImageFile(folder / name, MakeTestCard({64, 48}, Depth::k8),
+  WriteImageFile(folder / name, MakeTestCard({64, 48}, host::PixelDepth::k8Bit),
                  name.ends_with(".png")   ? FileFormat::kPng
                  : name.ends_with(".tif") ? FileFormat::kTiff
                  : name.ends_with(".exr") ? FileFormat::kExr
@@ -87,11 +87,11 @@ std::string ValidFile(const TempFolder& folder, const std::string& name) {
   return ReadBytes(folder / name);
 }
 
-// 24 bytes turned over where the format notices: in PNG and EXR data (checksums, offsets), in the
-// TIFF directory (written after the pixels), in a JPEG Huffman table. Damage elsewhere in
+// 24 bytes turned over where the format notices: in PNG and EXR data (checksums, offsets), from the
+// TIFF header's offset of its first directory on, in a JPEG Huffman table. Damage elsewhere in
 // TIFF or JPEG pixels only changes the picture, which no reader can tell.
 std::string Corrupted(std::string bytes, const std::string& format) {
-  const std::size_t start = format == "tif"   ? bytes.size() - 60
+  const std::size_t start = format == "tif"   ? 4
                             : format == "jpg" ? bytes.find("\xff\xc4") + 4  // the first Huffman table
                                               : bytes.size() / 3;
   for (std::size_t i = start; i < start + 24 && i < bytes.size(); ++i) bytes[i] ^= 0x5a;

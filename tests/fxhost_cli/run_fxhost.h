@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "effect_params.h"
 #include "fxhost/commands/commands.h"
-#include "fxhost/effect_params.h"
 
 namespace fxhost {
 

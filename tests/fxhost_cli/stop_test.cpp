@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "fxhost/effect_params.h"
+#include "effect_params.h"
 #include "fxhost/files/program.h"
 #include "fxhost_cli/child_process.h"
 

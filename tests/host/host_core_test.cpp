@@ -80,7 +80,8 @@ TEST_F(HostCore, SuitesAreCountedPerNameAndVersion) {
   ASSERT_EQ(basic_->AcquireSuite(kPFHandleSuite, 2, &v2), kSPNoError);
   EXPECT_NE(v1, nullptr);
   EXPECT_THAT(session_.ledger().held(),
-              ElementsAre("suite PF Handle Suite v1: 1", "suite PF Handle Suite v2: 1"));
+              ElementsAre(host::HeldCount{host::Resource::Suite, "PF Handle Suite v1", 1},
+                          host::HeldCount{host::Resource::Suite, "PF Handle Suite v2", 1}));
   EXPECT_EQ(basic_->ReleaseSuite(kPFHandleSuite, 1), kSPNoError);
   EXPECT_EQ(basic_->ReleaseSuite(kPFHandleSuite, 2), kSPNoError);
   EXPECT_TRUE(session_.ledger().clean());
@@ -95,7 +96,9 @@ TEST_F(HostCore, HandlesAreRealMemoryWithLockAccounting) {
   ASSERT_EQ(block, *handle);
   EXPECT_EQ(block[15], 0);  // blocks start zeroed
   block[15] = 7;
-  EXPECT_THAT(session_.ledger().held(), ElementsAre("handle: 1", "locked handle: 1"));
+  EXPECT_THAT(session_.ledger().held(), ElementsAre(host::HeldCount{host::Resource::Handle, "", 1},
+                                                    host::HeldCount{host::Resource::LockedHandle, "", 1}));
+  EXPECT_EQ(host::describe(session_.ledger().held()[1]), "locked handle: 1");
   host::host_unlock_handle(handle);
   host::host_dispose_handle(handle);
   EXPECT_TRUE(session_.ledger().clean());

@@ -1,6 +1,8 @@
 // Loading plug-in libraries: every failure is a clear error, never a crash.
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 
 #include "plugin_under_test.h"
 
@@ -24,7 +26,10 @@ TEST(Module, MissingFileIsReported) {
 }
 
 TEST(Module, FileThatIsNoLibraryIsReported) {
-  const std::filesystem::path text = std::filesystem::temp_directory_path() / "zelkra-not-a-library.so";
+  // A file of text, wherever the test runs from (__FILE__ may be a path relative to the build).
+  const std::filesystem::path text =
+      std::filesystem::temp_directory_path() /
+      ("zelkra_not_a_library_" + std::to_string(std::random_device{}()) + ".so");
   std::ofstream(text) << "not a library\n";
   EXPECT_THAT(OpenError(text.string()), HasSubstr("cannot load plug-in library"));
   std::filesystem::remove(text);

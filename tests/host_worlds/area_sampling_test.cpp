@@ -25,14 +25,14 @@ struct Picture {
   A_long width;
   A_long height;
   std::vector<PF_Pixel> pixels;
-  const PF_Pixel& At(A_long x, A_long y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  const PF_Pixel& at(A_long x, A_long y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 template <typename Pixel>
 Pixel Converted(const PF_Pixel& p) {
   if constexpr (std::is_same_v<Pixel, PF_Pixel>) return p;
-  if constexpr (std::is_same_v<Pixel, PF_Pixel16>) return ToPixel16(p);
-  if constexpr (std::is_same_v<Pixel, PF_PixelFloat>) return ToPixelFloat(p);
+  if constexpr (std::is_same_v<Pixel, PF_Pixel16>) return to_pixel16(p);
+  if constexpr (std::is_same_v<Pixel, PF_PixelFloat>) return to_pixel_float(p);
 }
 
 // The picture as a host world of the pixel's depth, with row padding so strides differ from widths.
@@ -40,7 +40,7 @@ template <typename Pixel>
 WorldBuffer MakeWorld(const Picture& picture) {
   WorldBuffer world(picture.width, picture.height, PixelTraits<Pixel>::kDepth, 3);
   for (A_long y = 0; y < picture.height; ++y) {
-    for (A_long x = 0; x < picture.width; ++x) world.At<Pixel>(x, y) = Converted<Pixel>(picture.At(x, y));
+    for (A_long x = 0; x < picture.width; ++x) world.at<Pixel>(x, y) = Converted<Pixel>(picture.at(x, y));
   }
   return world;
 }
@@ -53,10 +53,10 @@ Pixel SampleOf(WorldBuffer& world, double x, double y, double rx, double ry) {
   params.y_radius = Fixed(ry);
   Pixel out{};
   PF_Err err = PF_Err_NONE;
-  if constexpr (std::is_same_v<Pixel, PF_Pixel>) err = AreaSample8(Fixed(x), Fixed(y), &params, &out);
-  if constexpr (std::is_same_v<Pixel, PF_Pixel16>) err = AreaSample16(Fixed(x), Fixed(y), &params, &out);
+  if constexpr (std::is_same_v<Pixel, PF_Pixel>) err = area_sample8(Fixed(x), Fixed(y), &params, &out);
+  if constexpr (std::is_same_v<Pixel, PF_Pixel16>) err = area_sample16(Fixed(x), Fixed(y), &params, &out);
   if constexpr (std::is_same_v<Pixel, PF_PixelFloat>)
-    err = AreaSampleFloat(Fixed(x), Fixed(y), &params, &out);
+    err = area_sample_float(Fixed(x), Fixed(y), &params, &out);
   EXPECT_EQ(err, PF_Err_NONE);
   return out;
 }
@@ -127,7 +127,7 @@ TEST(AreaSampling, ZeroRadiusTakesThePixelUnderThePoint) {
   WorldBuffer world = MakeWorld<PF_Pixel>(picture);
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "(" << c.x << ", " << c.y << ")");
-    const PF_Pixel expected = c.i < 0 ? PF_Pixel{} : picture.At(c.i, c.j);
+    const PF_Pixel expected = c.i < 0 ? PF_Pixel{} : picture.at(c.i, c.j);
     ExpectPixel(SampleOf<PF_Pixel>(world, c.x, c.y, 0, 0), expected);
   }
 }
@@ -336,7 +336,7 @@ void CheckFastAgainstPlain(PF_Err (*fast)(PF_Fixed, PF_Fixed, const PF_SampPB*, 
     std::uniform_real_distribution<float> spread(-0.5f, 3.0f);
     for (A_long y = 0; y < picture.height; ++y) {
       for (A_long x = 0; x < picture.width; ++x) {
-        PF_PixelFloat& p = world.At<PF_PixelFloat>(x, y);
+        PF_PixelFloat& p = world.at<PF_PixelFloat>(x, y);
         p = {spread(random) * p.alpha, spread(random), spread(random), -0.0f};
       }
     }
@@ -360,14 +360,14 @@ void CheckFastAgainstPlain(PF_Err (*fast)(PF_Fixed, PF_Fixed, const PF_SampPB*, 
 }
 
 TEST(AreaSampling, FastSamplingGivesThePlainRulesBits) {
-  CheckFastAgainstPlain<PF_Pixel>(AreaSample8, PlainAreaSample8);
-  CheckFastAgainstPlain<PF_Pixel16>(AreaSample16, PlainAreaSample16);
-  CheckFastAgainstPlain<PF_PixelFloat>(AreaSampleFloat, PlainAreaSampleFloat);
+  CheckFastAgainstPlain<PF_Pixel>(area_sample8, PlainAreaSample8);
+  CheckFastAgainstPlain<PF_Pixel16>(area_sample16, PlainAreaSample16);
+  CheckFastAgainstPlain<PF_PixelFloat>(area_sample_float, PlainAreaSampleFloat);
 }
 
 TEST(AreaSampling, RefusesWhatItCannotRead) {
   WorldBuffer world8(4, 4, PixelDepth::k8Bit);
-  world8.Fill(PF_Pixel{255, 9, 9, 9});
+  world8.fill(PF_Pixel{255, 9, 9, 9});
   WorldBuffer world16(4, 4, PixelDepth::k16Bit);
   std::vector<PF_Pixel> memory(16, PF_Pixel{255, 9, 9, 9});
   PF_EffectWorld hand_made{};
@@ -383,7 +383,7 @@ TEST(AreaSampling, RefusesWhatItCannotRead) {
     params.x_radius = rx;
     params.y_radius = ry;
     PF_Pixel out{1, 2, 3, 4};
-    const PF_Err err = AreaSample8(Fixed(1), Fixed(1), &params, &out);
+    const PF_Err err = area_sample8(Fixed(1), Fixed(1), &params, &out);
     if (err != PF_Err_NONE) ExpectPixel(out, PF_Pixel{});
     return err;
   };
@@ -397,10 +397,10 @@ TEST(AreaSampling, RefusesWhatItCannotRead) {
 
   PF_SampPB params{};
   params.src = &world8.world();
-  EXPECT_EQ(AreaSample8(0, 0, nullptr, nullptr), PF_Err_BAD_CALLBACK_PARAM);
-  EXPECT_EQ(AreaSample8(0, 0, &params, nullptr), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(area_sample8(0, 0, nullptr, nullptr), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(area_sample8(0, 0, &params, nullptr), PF_Err_BAD_CALLBACK_PARAM);
   PF_PixelFloat out_float{1, 1, 1, 1};
-  EXPECT_EQ(AreaSampleFloat(0, 0, &params, &out_float), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(area_sample_float(0, 0, &params, &out_float), PF_Err_BAD_CALLBACK_PARAM);
   ExpectNear(out_float, PF_PixelFloat{}, 0);
 }
 
@@ -408,7 +408,7 @@ TEST(AreaSampling, ExtremeCoordinatesAndEmptyWorldsAreSound) {
   constexpr PF_Fixed kMin = std::numeric_limits<PF_Fixed>::min();
   constexpr PF_Fixed kMax = std::numeric_limits<PF_Fixed>::max();
   WorldBuffer world(4, 4, PixelDepth::kFloat);
-  world.Fill(PF_Pixel{255, 255, 0, 0});
+  world.fill(PF_Pixel{255, 255, 0, 0});
   WorldBuffer empty(0, 3, PixelDepth::kFloat);
   const struct {
     PF_Fixed x, y, rx, ry;
@@ -420,7 +420,7 @@ TEST(AreaSampling, ExtremeCoordinatesAndEmptyWorldsAreSound) {
       params.x_radius = c.rx;
       params.y_radius = c.ry;
       PF_PixelFloat out{};
-      EXPECT_EQ(AreaSampleFloat(c.x, c.y, &params, &out), PF_Err_NONE);
+      EXPECT_EQ(area_sample_float(c.x, c.y, &params, &out), PF_Err_NONE);
       EXPECT_GE(out.alpha, 0.0f);
       EXPECT_LT(out.alpha, 1e-6f);  // a 4 x 4 layer in a box about 65536 pixels wide, or nothing
     }

@@ -84,8 +84,8 @@ TEST(WorldBuffer, DescribesItsPixelsInEachDepthWithPadding) {
     EXPECT_EQ(world.extent_hint.right, 7);
     EXPECT_EQ(world.extent_hint.bottom, 5);
     EXPECT_EQ(buffer.pixel_format(), c.format);
-    EXPECT_EQ(FindPixelFormat(world), c.format);
-    EXPECT_EQ(DepthOfPixelFormat(c.format), c.depth);
+    EXPECT_EQ(find_pixel_format(world), c.format);
+    EXPECT_EQ(depth_of_pixel_format(c.format), c.depth);
     ASSERT_NE(world.data, nullptr);
     EXPECT_TRUE(AllBytesZero(buffer));
 
@@ -95,19 +95,19 @@ TEST(WorldBuffer, DescribesItsPixelsInEachDepthWithPadding) {
     const auto offset = [&](const void* p) { return reinterpret_cast<const std::byte*>(p) - base; };
     switch (c.depth) {
       case PixelDepth::k8Bit:
-        EXPECT_EQ(offset(&buffer.At<PF_Pixel>(6, 4)), 4 * world.rowbytes + 6 * 4);
-        buffer.PaddedRow<PF_Pixel>(4).back().alpha = 1;
-        EXPECT_EQ(buffer.Row<PF_Pixel>(2).size(), 7u);
+        EXPECT_EQ(offset(&buffer.at<PF_Pixel>(6, 4)), 4 * world.rowbytes + 6 * 4);
+        buffer.padded_row<PF_Pixel>(4).back().alpha = 1;
+        EXPECT_EQ(buffer.row<PF_Pixel>(2).size(), 7u);
         break;
       case PixelDepth::k16Bit:
-        EXPECT_EQ(offset(&buffer.At<PF_Pixel16>(6, 4)), 4 * world.rowbytes + 6 * 8);
-        buffer.PaddedRow<PF_Pixel16>(4).back().alpha = 1;
-        EXPECT_EQ(buffer.Row<PF_Pixel16>(2).size(), 7u);
+        EXPECT_EQ(offset(&buffer.at<PF_Pixel16>(6, 4)), 4 * world.rowbytes + 6 * 8);
+        buffer.padded_row<PF_Pixel16>(4).back().alpha = 1;
+        EXPECT_EQ(buffer.row<PF_Pixel16>(2).size(), 7u);
         break;
       case PixelDepth::kFloat:
-        EXPECT_EQ(offset(&buffer.At<PF_PixelFloat>(6, 4)), 4 * world.rowbytes + 6 * 16);
-        buffer.PaddedRow<PF_PixelFloat>(4).back().alpha = 1;
-        EXPECT_EQ(buffer.Row<PF_PixelFloat>(2).size(), 7u);
+        EXPECT_EQ(offset(&buffer.at<PF_PixelFloat>(6, 4)), 4 * world.rowbytes + 6 * 16);
+        buffer.padded_row<PF_PixelFloat>(4).back().alpha = 1;
+        EXPECT_EQ(buffer.row<PF_PixelFloat>(2).size(), 7u);
         break;
     }
   }
@@ -115,18 +115,18 @@ TEST(WorldBuffer, DescribesItsPixelsInEachDepthWithPadding) {
 
 TEST(WorldBuffer, TypedAccessRefusesWrongTypeAndOutsideCoordinates) {
   WorldBuffer buffer(3, 2, PixelDepth::k16Bit);
-  EXPECT_THROW(buffer.At<PF_Pixel>(0, 0), std::logic_error);
-  EXPECT_THROW(buffer.Row<PF_PixelFloat>(0), std::logic_error);
-  EXPECT_THROW(buffer.At<PF_Pixel16>(3, 0), std::out_of_range);
-  EXPECT_THROW(buffer.At<PF_Pixel16>(-1, 0), std::out_of_range);
-  EXPECT_THROW(buffer.Row<PF_Pixel16>(2), std::out_of_range);
-  EXPECT_NO_THROW(buffer.At<PF_Pixel16>(2, 1));
+  EXPECT_THROW(buffer.at<PF_Pixel>(0, 0), std::logic_error);
+  EXPECT_THROW(buffer.row<PF_PixelFloat>(0), std::logic_error);
+  EXPECT_THROW(buffer.at<PF_Pixel16>(3, 0), std::out_of_range);
+  EXPECT_THROW(buffer.at<PF_Pixel16>(-1, 0), std::out_of_range);
+  EXPECT_THROW(buffer.row<PF_Pixel16>(2), std::out_of_range);
+  EXPECT_NO_THROW(buffer.at<PF_Pixel16>(2, 1));
 }
 
 TEST(WorldBuffer, RecognisesOnlyRecordsOfLiveWorldsItHandedOut) {
   std::optional<WorldBuffer> buffer(std::in_place, 4, 4, PixelDepth::kFloat, 2);
   const PF_EffectWorld copy = buffer->world();
-  EXPECT_EQ(FindPixelFormat(copy), PF_PixelFormat_ARGB128);
+  EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_ARGB128);
 
   // A record that no longer matches the world exactly is refused, so the host never writes
   // through a width, stride or pointer the plug-in changed.
@@ -138,30 +138,30 @@ TEST(WorldBuffer, RecognisesOnlyRecordsOfLiveWorldsItHandedOut) {
   moved_data.data += 1;
   PF_EffectWorld no_identity = copy;
   no_identity.platform_ref = nullptr;
-  EXPECT_TRUE(buffer->Describes(copy));
+  EXPECT_TRUE(buffer->describes(copy));
   for (const PF_EffectWorld& changed : {wider, shorter_stride, moved_data, no_identity, PF_EffectWorld{}}) {
-    EXPECT_EQ(FindPixelFormat(changed), PF_PixelFormat_INVALID);
-    EXPECT_FALSE(buffer->Describes(changed));
+    EXPECT_EQ(find_pixel_format(changed), PF_PixelFormat_INVALID);
+    EXPECT_FALSE(buffer->describes(changed));
   }
 
   // Moving keeps the pixels and the identity; the moved-from record describes nothing.
   WorldBuffer moved = std::move(*buffer);
-  EXPECT_EQ(FindPixelFormat(copy), PF_PixelFormat_ARGB128);
+  EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_ARGB128);
   EXPECT_EQ(moved.world().data, copy.data);
-  EXPECT_EQ(FindPixelFormat(buffer->world()), PF_PixelFormat_INVALID);
-  EXPECT_TRUE(moved.Describes(copy));
-  EXPECT_FALSE(buffer->Describes(copy));
+  EXPECT_EQ(find_pixel_format(buffer->world()), PF_PixelFormat_INVALID);
+  EXPECT_TRUE(moved.describes(copy));
+  EXPECT_FALSE(buffer->describes(copy));
 
   // Assigning over a world retires it.
   WorldBuffer target(2, 2, PixelDepth::k8Bit);
   const PF_EffectWorld retired = target.world();
   target = std::move(moved);
-  EXPECT_EQ(FindPixelFormat(retired), PF_PixelFormat_INVALID);
-  EXPECT_EQ(FindPixelFormat(copy), PF_PixelFormat_ARGB128);
+  EXPECT_EQ(find_pixel_format(retired), PF_PixelFormat_INVALID);
+  EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_ARGB128);
 
   buffer.reset();
   { WorldBuffer gone = std::move(target); }
-  EXPECT_EQ(FindPixelFormat(copy), PF_PixelFormat_INVALID);
+  EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_INVALID);
 }
 
 TEST(WorldBuffer, ZeroSizedWorldsHaveValidRecordsAndNoPixels) {
@@ -173,11 +173,11 @@ TEST(WorldBuffer, ZeroSizedWorldsHaveValidRecordsAndNoPixels) {
       EXPECT_EQ(world.data, nullptr);
       EXPECT_EQ(world.width, size.width);
       EXPECT_EQ(world.height, size.height);
-      EXPECT_EQ(world.rowbytes, static_cast<A_long>((size.width + size.padding) * BytesPerPixel(depth)));
-      EXPECT_EQ(FindPixelFormat(world), PixelFormatOf(depth));
+      EXPECT_EQ(world.rowbytes, static_cast<A_long>((size.width + size.padding) * bytes_per_pixel(depth)));
+      EXPECT_EQ(find_pixel_format(world), pixel_format_of(depth));
       const PF_Pixel white{255, 255, 255, 255};
-      buffer.Fill(white);
-      EXPECT_EQ(FillWorld(&white, nullptr, &world), PF_Err_NONE);
+      buffer.fill(white);
+      EXPECT_EQ(fill_world(&white, nullptr, &world), PF_Err_NONE);
     }
   }
 }
@@ -204,7 +204,7 @@ TEST(WorldBuffer, RefusesNegativeAndOversizedWorlds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " + " << c.padding);
-    EXPECT_EQ(CheckWorldSize(c.width, c.height, c.depth, c.padding), c.expected);
+    EXPECT_EQ(check_world_size(c.width, c.height, c.depth, c.padding), c.expected);
     try {
       WorldBuffer buffer(c.width, c.height, c.depth, c.padding);
       ADD_FAILURE() << "size accepted";
@@ -213,8 +213,8 @@ TEST(WorldBuffer, RefusesNegativeAndOversizedWorlds) {
     }
   }
   // The largest world the host makes is still accepted (not allocated here).
-  EXPECT_EQ(CheckWorldSize(16384, 16384, PixelDepth::kFloat), PF_Err_NONE);
-  EXPECT_EQ(CheckWorldSize(kMax / 16 - 1, 0, PixelDepth::kFloat, 1), PF_Err_NONE);
+  EXPECT_EQ(check_world_size(16384, 16384, PixelDepth::kFloat), PF_Err_NONE);
+  EXPECT_EQ(check_world_size(kMax / 16 - 1, 0, PixelDepth::kFloat, 1), PF_Err_NONE);
 }
 
 TEST(WorldBuffer, ConvertsAnEightBitColourToDeeperDepths) {
@@ -225,14 +225,14 @@ TEST(WorldBuffer, ConvertsAnEightBitColourToDeeperDepths) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.value));
     const PF_Pixel color{c.value, c.value, c.value, c.value};
-    const PF_Pixel16 deep = ToPixel16(color);
+    const PF_Pixel16 deep = to_pixel16(color);
     EXPECT_EQ(deep, (PF_Pixel16{c.deep, c.deep, c.deep, c.deep}));
     const float f = static_cast<float>(c.value / 255.0);
-    EXPECT_EQ(ToPixelFloat(color), (PF_PixelFloat{f, f, f, f}));
+    EXPECT_EQ(to_pixel_float(color), (PF_PixelFloat{f, f, f, f}));
   }
   // Channels convert separately and keep their order.
-  EXPECT_EQ(ToPixel16(PF_Pixel{255, 0, 128, 1}), (PF_Pixel16{32768, 0, 16448, 129}));
-  EXPECT_EQ(ToPixelFloat(PF_Pixel{255, 0, 51, 255}), (PF_PixelFloat{1.0f, 0.0f, 0.2f, 1.0f}));
+  EXPECT_EQ(to_pixel16(PF_Pixel{255, 0, 128, 1}), (PF_Pixel16{32768, 0, 16448, 129}));
+  EXPECT_EQ(to_pixel_float(PF_Pixel{255, 0, 51, 255}), (PF_PixelFloat{1.0f, 0.0f, 0.2f, 1.0f}));
 }
 
 // Fills a 4 x 3 world with padding 2 in one colour and then a rectangle that reaches past the
@@ -242,20 +242,20 @@ void CheckRectangleFill(PixelDepth depth) {
   WorldBuffer buffer(4, 3, depth, 2);
   const PF_Pixel base{255, 10, 20, 30};
   const PF_Pixel top{128, 200, 100, 0};
-  buffer.Fill(base);
+  buffer.fill(base);
   const PF_Rect rect{1, 1, 10, 10};
-  ASSERT_EQ(FillWorld(&top, &rect, &buffer.world()), PF_Err_NONE);
+  ASSERT_EQ(fill_world(&top, &rect, &buffer.world()), PF_Err_NONE);
   // Empty, inverted and outside rectangles write nothing.
   const PF_Rect nothing[] = {{2, 2, 2, 3}, {3, 2, 1, 0}, {-5, -5, 0, 0}, {4, 0, 9, 3}};
-  for (const PF_Rect& r : nothing) buffer.Fill(PF_Pixel{1, 1, 1, 1}, &r);
+  for (const PF_Rect& r : nothing) buffer.fill(PF_Pixel{1, 1, 1, 1}, &r);
 
   const auto expected = [](const PF_Pixel& c) {
     if constexpr (std::is_same_v<Pixel, PF_Pixel>) return c;
-    if constexpr (std::is_same_v<Pixel, PF_Pixel16>) return ToPixel16(c);
-    if constexpr (std::is_same_v<Pixel, PF_PixelFloat>) return ToPixelFloat(c);
+    if constexpr (std::is_same_v<Pixel, PF_Pixel16>) return to_pixel16(c);
+    if constexpr (std::is_same_v<Pixel, PF_PixelFloat>) return to_pixel_float(c);
   };
   for (A_long y = 0; y < 3; ++y) {
-    const std::span<Pixel> row = buffer.PaddedRow<Pixel>(y);
+    const std::span<Pixel> row = buffer.padded_row<Pixel>(y);
     for (A_long x = 0; x < 6; ++x) {
       SCOPED_TRACE(::testing::Message() << x << ", " << y);
       if (x >= 4) {
@@ -279,8 +279,8 @@ template <typename Pixel>
 void CheckFillAgainstPlainFill(PixelDepth depth) {
   const auto converted = [](const PF_Pixel& c) {
     if constexpr (std::is_same_v<Pixel, PF_Pixel>) return c;
-    if constexpr (std::is_same_v<Pixel, PF_Pixel16>) return ToPixel16(c);
-    if constexpr (std::is_same_v<Pixel, PF_PixelFloat>) return ToPixelFloat(c);
+    if constexpr (std::is_same_v<Pixel, PF_Pixel16>) return to_pixel16(c);
+    if constexpr (std::is_same_v<Pixel, PF_PixelFloat>) return to_pixel_float(c);
   };
   const PF_Pixel colours[] = {{0, 0, 0, 0}, {255, 255, 255, 255}, {7, 7, 7, 7}, {255, 1, 128, 254}};
   const PF_Rect whole{0, 0, 7, 5};
@@ -292,10 +292,10 @@ void CheckFillAgainstPlainFill(PixelDepth depth) {
                      << "padding " << padding << " colour " << int(colour.alpha) << "," << int(colour.red)
                      << " rect " << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom);
         WorldBuffer world(7, 5, depth, padding);
-        world.Fill(PF_Pixel{9, 8, 7, 6});
-        world.Fill(colour, &rect);
+        world.fill(PF_Pixel{9, 8, 7, 6});
+        world.fill(colour, &rect);
         for (A_long y = 0; y < 5; ++y) {
-          const std::span<Pixel> row = world.PaddedRow<Pixel>(y);
+          const std::span<Pixel> row = world.padded_row<Pixel>(y);
           for (A_long x = 0; x < 7 + padding; ++x) {
             const bool inside = x < 7 && x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
             const Pixel expected = x >= 7 ? Pixel{} : converted(inside ? colour : PF_Pixel{9, 8, 7, 6});
@@ -318,17 +318,17 @@ TEST(WorldBuffer, AWorldFoundOnceIsNotFoundAfterItIsGone) {
   // even when a new world takes its place at the same addresses.
   auto first = std::make_unique<WorldBuffer>(3, 3, PixelDepth::k8Bit);
   const PF_EffectWorld record = first->world();
-  ASSERT_EQ(FindDepth(record), PixelDepth::k8Bit);
+  ASSERT_EQ(find_depth(record), PixelDepth::k8Bit);
   first.reset();
-  EXPECT_EQ(FindDepth(record), std::nullopt);
+  EXPECT_EQ(find_depth(record), std::nullopt);
   const PF_Pixel colour{255, 1, 2, 3};
   PF_EffectWorld stale = record;
-  EXPECT_EQ(FillWorld(&colour, nullptr, &stale), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(fill_world(&colour, nullptr, &stale), PF_Err_BAD_CALLBACK_PARAM);
 
   WorldBuffer second(3, 3, PixelDepth::k16Bit);
-  EXPECT_EQ(FindDepth(second.world()), PixelDepth::k16Bit);
+  EXPECT_EQ(find_depth(second.world()), PixelDepth::k16Bit);
   if (second.world().platform_ref == record.platform_ref && second.world().data == record.data) {
-    EXPECT_EQ(FindDepth(record), std::nullopt);  // same addresses, another row size: not that world
+    EXPECT_EQ(find_depth(record), std::nullopt);  // same addresses, another row size: not that world
   }
 }
 
@@ -336,10 +336,10 @@ TEST(WorldBuffer, FillCallbackRefusesWhatItCannotVouchFor) {
   WorldBuffer buffer(2, 2, PixelDepth::k8Bit);
   const PF_Pixel color{255, 1, 2, 3};
   PF_EffectWorld copy = buffer.world();
-  EXPECT_EQ(FillWorld(&color, nullptr, &copy), PF_Err_NONE);  // a copy of the record is the same world
-  EXPECT_EQ(buffer.At<PF_Pixel>(1, 1), color);
+  EXPECT_EQ(fill_world(&color, nullptr, &copy), PF_Err_NONE);  // a copy of the record is the same world
+  EXPECT_EQ(buffer.at<PF_Pixel>(1, 1), color);
 
-  buffer.Fill(PF_Pixel{});
+  buffer.fill(PF_Pixel{});
   PF_EffectWorld widened = buffer.world();
   widened.width = 100;
   std::vector<PF_Pixel> foreign(4);
@@ -347,10 +347,10 @@ TEST(WorldBuffer, FillCallbackRefusesWhatItCannotVouchFor) {
   hand_made.data = foreign.data();
   hand_made.width = hand_made.height = 2;
   hand_made.rowbytes = 8;
-  EXPECT_EQ(FillWorld(nullptr, nullptr, &buffer.world()), PF_Err_BAD_CALLBACK_PARAM);
-  EXPECT_EQ(FillWorld(&color, nullptr, nullptr), PF_Err_BAD_CALLBACK_PARAM);
-  EXPECT_EQ(FillWorld(&color, nullptr, &widened), PF_Err_BAD_CALLBACK_PARAM);
-  EXPECT_EQ(FillWorld(&color, nullptr, &hand_made), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(fill_world(nullptr, nullptr, &buffer.world()), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(fill_world(&color, nullptr, nullptr), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(fill_world(&color, nullptr, &widened), PF_Err_BAD_CALLBACK_PARAM);
+  EXPECT_EQ(fill_world(&color, nullptr, &hand_made), PF_Err_BAD_CALLBACK_PARAM);
   EXPECT_TRUE(AllBytesZero(buffer));
   EXPECT_EQ(foreign[0], PF_Pixel{});
 }

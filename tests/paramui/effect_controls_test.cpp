@@ -54,7 +54,10 @@ TEST_F(EffectControls, ReferencesAreCountedAndFlagsRecorded) {
   ASSERT_EQ(pf_interface_.AEGP_GetNewEffectForEffect(1, effect_.effect_ref(), &effect), 0);
   AEGP_StreamRefH stream = nullptr;
   ASSERT_EQ(streams_.AEGP_GetNewEffectStreamByIndex(1, effect, 2, &stream), 0);
-  EXPECT_THAT(session_.ledger().held(), ElementsAre("effect reference: 1", "stream reference param 2: 1"));
+  EXPECT_THAT(session_.ledger().held(),
+              ElementsAre(host::HeldCount{host::Resource::EffectRef, "", 1},
+                          host::HeldCount{host::Resource::StreamRef, "param 2", 1}));
+  EXPECT_EQ(host::describe(session_.ledger().held()[1]), "stream reference param 2: 1");
 
   // An undoable change enters the undo history, one that is not undoable does not.
   EXPECT_EQ(dynamic_.AEGP_SetDynamicStreamFlag(stream, AEGP_DynStreamFlag_HIDDEN, 1, 1), 0);

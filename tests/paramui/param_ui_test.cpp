@@ -20,7 +20,7 @@ constexpr PF_OutFlags kErrorFlags = PF_OutFlag_DISPLAY_ERROR_MESSAGE | PF_OutFla
 constexpr PF_Err kHostError = 7;  // what an injected failure returns
 
 // A layer for the Missing Tile Layer that delivers pixels up to `until` seconds.
-host::LayerSource MissingTileLayer(double until) {
+host::LayerSupplier MissingTileLayer(double until) {
   static PF_Pixel pixels[4] = {};
   return [until](PF_ParamIndex index, double seconds, PF_LayerDef& layer) {
     if (index != kParamMissingTileLayer || seconds > until) return;
@@ -68,7 +68,7 @@ TEST_P(ParamUi, PositionAndFitAreShownOnlyWhileTheLayerDeliversPixels) {
   EXPECT_EQ(effect_.last_params_ui_update()->err, PF_Err_NONE);
   EXPECT_TRUE(PositionAndFitHidden());
 
-  effect_.set_layer_source(MissingTileLayer(/*until=*/1.0));
+  effect_.set_layer_supplier(MissingTileLayer(/*until=*/1.0));
   const host::CommandResult changed = effect_.user_changed_param(kParamMissingTileLayer);
   EXPECT_EQ(changed.err, PF_Err_NONE);
   EXPECT_EQ(effect_.last_params_ui_update()->err, PF_Err_NONE);
@@ -83,7 +83,7 @@ TEST_P(ParamUi, PositionAndFitAreShownOnlyWhileTheLayerDeliversPixels) {
   EXPECT_EQ(Update().err, PF_Err_NONE);
   EXPECT_FALSE(PositionAndFitHidden());
 
-  effect_.set_layer_source(nullptr);
+  effect_.set_layer_supplier(nullptr);
   EXPECT_EQ(effect_.user_changed_param(kParamMissingTileLayer).err, PF_Err_NONE);
   EXPECT_TRUE(PositionAndFitHidden());
 
@@ -250,7 +250,7 @@ TEST_P(ParamUi, AHostFailureBeforeTrackingEndsTheCallCleanly) {
     EXPECT_EQ(session.log().count("AEGP_DisposeStream"), static_cast<std::size_t>(c.streams_released));
     std::vector<std::string> held = kDataHandles;
     held.insert(held.end(), c.held.begin(), c.held.end());
-    EXPECT_EQ(session.ledger().held(), held);
+    EXPECT_EQ(HeldLines(session.ledger()), held);
     EXPECT_THAT(session.ledger().misuse(), IsEmpty());
   }
 }
@@ -289,7 +289,7 @@ TEST_P(ParamUi, AMissingSuiteLeavesNoReferenceHeld) {
 
     ASSERT_TRUE(update.has_value());
     EXPECT_EQ(update->err, missing_suite_result());
-    EXPECT_EQ(session.ledger().held(), kDataHandles);
+    EXPECT_EQ(HeldLines(session.ledger()), kDataHandles);
     EXPECT_THAT(session.ledger().misuse(), IsEmpty());
   }
 }
@@ -306,5 +306,5 @@ TEST_P(ParamUi, WithoutGlobalDataTheEffectWorksUnderPluginIdZero) {
   EXPECT_TRUE(effect.param_hidden(kParamPosition));
   EXPECT_THAT(session.log().calls_of("AEGP_GetNewEffectForEffect"),
               ElementsAre(testing::StartsWith("AEGP_GetNewEffectForEffect(0, ")));
-  EXPECT_THAT(session.ledger().held(), ElementsAre("handle: 1"));  // the sequence data
+  EXPECT_THAT(HeldLines(session.ledger()), ElementsAre("handle: 1"));  // the sequence data
 }

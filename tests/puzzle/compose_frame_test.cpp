@@ -46,7 +46,7 @@ struct TestWorld {
       for (int32_t x = 0; x < s; ++x)
         pixels[y * s + x] = x < w ? at(x, y) : MakePixel<Pixel>(1, 250, 250, 250);
   }
-  Pixel& At(int32_t x, int32_t y) { return pixels[y * stride + x]; }
+  Pixel& at(int32_t x, int32_t y) { return pixels[y * stride + x]; }
   PixelView<Pixel> View() { return PixelView<Pixel>{pixels.data(), width, height, stride}; }
   PixelView<const Pixel> ConstView() const {
     return PixelView<const Pixel>{pixels.data(), width, height, stride};
@@ -131,7 +131,7 @@ struct WorkedSetup {
         Pixel want = x < 100   ? expected(x, y)
                      : x < 104 ? OutsideMarker<Pixel>()
                                : MakePixel<Pixel>(1, 250, 250, 250);
-        if (!SamePixel(output.At(x, y), want) && ++mismatches <= 5)
+        if (!SamePixel(output.at(x, y), want) && ++mismatches <= 5)
           ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
       }
     }
@@ -267,7 +267,7 @@ struct UnevenSetup {
     for (int32_t y = 0; y < 61; ++y)
       for (int32_t x = 0; x < 101; ++x) {
         const PF_Pixel want = y < 30 ? expected(x, y) : LayerPixel<PF_Pixel>(x, y);
-        ASSERT_TRUE(SamePixel(output.At(x, y), want)) << "pixel (" << x << ", " << y << ")";
+        ASSERT_TRUE(SamePixel(output.at(x, y), want)) << "pixel (" << x << ", " << y << ")";
       }
   }
 };

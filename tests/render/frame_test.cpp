@@ -61,13 +61,13 @@ class FrameTest : public RenderTest {
     request.output_row_padding = 5;
     request.output_fill = {1, 2, 3, 4};  // the render must clear what it does not draw
 
-    const host::FrameResult result = Render(request);
+    const host::RenderedFrame result = Render(request);
     ASSERT_EQ(result.err(), PF_Err_NONE);
     long wrong = 0;
     for (A_long y = 0; y < kHeight; ++y) {
       for (A_long x = 0; x < kWidth; ++x) {
         const Pixel expected = InDepth<Pixel>(ExpectedColor(x, y, position == kPositionInFront));
-        if (!SamePixel(result.output.At<Pixel>(x, y), expected) && ++wrong <= 5) {
+        if (!SamePixel(result.output.at<Pixel>(x, y), expected) && ++wrong <= 5) {
           ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs";
         }
       }
@@ -106,16 +106,16 @@ TEST_P(FrameTest, LayersOfAnotherDepthAreDeliveredInTheFrameDepth) {
   request.depth = host::PixelDepth::k16Bit;
   request.input = &input16;
   request.layers[kParamMissingTileLayer] = &gap16;
-  const host::FrameResult native = Render(request);
+  const host::RenderedFrame native = Render(request);
   request.input = &input8;
   request.layers[kParamMissingTileLayer] = &gap8;
-  const host::FrameResult converted = Render(request);
+  const host::RenderedFrame converted = Render(request);
   ASSERT_EQ(converted.err(), PF_Err_NONE);
   EXPECT_EQ(converted.output.depth(), host::PixelDepth::k16Bit);
   // 8-bit v becomes round(v x 32768 / 255), not v x 128: compare one pixel of the tile and the gap.
-  EXPECT_EQ(converted.output.At<PF_Pixel16>(0, 0).red, host::ToPixel16(PatternColor(0, 30)).red);
-  EXPECT_EQ(converted.output.At<PF_Pixel16>(20, 40).red, host::ToPixel16(kGapColor).red);
-  EXPECT_EQ(native.output.At<PF_Pixel16>(20, 40).red, 200 * 128);
+  EXPECT_EQ(converted.output.at<PF_Pixel16>(0, 0).red, host::to_pixel16(PatternColor(0, 30)).red);
+  EXPECT_EQ(converted.output.at<PF_Pixel16>(20, 40).red, host::to_pixel16(kGapColor).red);
+  EXPECT_EQ(native.output.at<PF_Pixel16>(20, 40).red, 200 * 128);
 }
 
 TEST_P(FrameTest, TheRenderWritesBackTheClampedGrid) {
@@ -124,7 +124,7 @@ TEST_P(FrameTest, TheRenderWritesBackTheClampedGrid) {
   const host::WorldBuffer input = MakeLayer<PF_Pixel>(10, 12, PatternColor);
   host::FrameRequest request;
   request.input = &input;
-  const host::FrameResult result = Render(request);
+  const host::RenderedFrame result = Render(request);
   ASSERT_EQ(result.err(), PF_Err_NONE);
   EXPECT_EQ(SettingsOf(result.settings_after_pre_render).rows, 20);
   EXPECT_EQ(SettingsOf(result.settings_after_render).rows, 12);
@@ -143,7 +143,7 @@ TEST_P(FrameTest, FailuresBeforeTheGapImageLeaveTheClearedFrameACancelDuringProg
   request.input = &input;
   request.layers[kParamMissingTileLayer] = &gap_layer;
   request.output_fill = {1, 2, 3, 4};
-  const host::FrameResult complete = Render(request);
+  const host::RenderedFrame complete = Render(request);
 
   struct EarlyEnd {
     const char* fault;  // an operation whose first call fails, or null for a cancel at abort
@@ -157,12 +157,12 @@ TEST_P(FrameTest, FailuresBeforeTheGapImageLeaveTheClearedFrameACancelDuringProg
     if (end.fault != nullptr) faults().fail(end.fault, 1);
     request.cancel_from_abort_call = end.fault == nullptr ? 1 : 0;
     log().clear();
-    const host::FrameResult ended = Render(request);
+    const host::RenderedFrame ended = Render(request);
     EXPECT_EQ(ended.err(), end.expected);
     EXPECT_EQ(log().count("new_world"), 0u);
     EXPECT_TRUE(ended.progress.empty());
     for (A_long y = 0; y < kHeight; ++y) {
-      for (const PF_Pixel& p : ended.output.Row<PF_Pixel>(y)) EXPECT_TRUE(SamePixel(p, kClear));
+      for (const PF_Pixel& p : ended.output.row<PF_Pixel>(y)) EXPECT_TRUE(SamePixel(p, kClear));
     }
   }
 
@@ -170,7 +170,7 @@ TEST_P(FrameTest, FailuresBeforeTheGapImageLeaveTheClearedFrameACancelDuringProg
   faults().clear();
   request.cancel_from_abort_call = 0;
   request.cancel_from_progress_call = 1;
-  const host::FrameResult late = Render(request);
+  const host::RenderedFrame late = Render(request);
   EXPECT_EQ(late.err(), PF_Interrupt_CANCEL);
   EXPECT_EQ(late.progress.size(), 1u);
   EXPECT_TRUE(SameOutput(late.output, complete.output));
@@ -188,12 +188,12 @@ TEST_P(FrameTest, AnEarlierFramesWorldRendersTheSameFrameAsANewOne) {
   request.input = &input;
   request.layers[kParamMissingTileLayer] = &gap_layer;
   request.output_row_padding = 2;
-  const host::FrameResult fresh = Render(request);
+  const host::RenderedFrame fresh = Render(request);
   ASSERT_EQ(fresh.err(), PF_Err_NONE);
 
   host::WorldBuffer used(kWidth, kHeight, host::PixelDepth::k16Bit, 2);
   for (A_long y = 0; y < kHeight; ++y) {
-    for (PF_Pixel16& p : used.PaddedRow<PF_Pixel16>(y)) p = {1, 2, 3, 4};  // padding too
+    for (PF_Pixel16& p : used.padded_row<PF_Pixel16>(y)) p = {1, 2, 3, 4};  // padding too
   }
   host::WorldBuffer other_size(kWidth, kHeight + 1, host::PixelDepth::k16Bit, 2);
   log().clear();
@@ -203,12 +203,12 @@ TEST_P(FrameTest, AnEarlierFramesWorldRendersTheSameFrameAsANewOne) {
   request.cancel_from_progress_call = 3;
   for (host::WorldBuffer* recycled : {&other_size, &used}) {
     request.recycled_output = recycled;
-    host::FrameResult again = Render(request);
+    host::RenderedFrame again = Render(request);
     EXPECT_EQ(again.err(), PF_Interrupt_CANCEL);  // the third progress call, still counted
     EXPECT_TRUE(again.progress.empty());
     EXPECT_TRUE(SameOutput(again.output, fresh.output));
     for (A_long y = 0; y < kHeight; ++y) {
-      const auto row = again.output.PaddedRow<PF_Pixel16>(y);
+      const auto row = again.output.padded_row<PF_Pixel16>(y);
       EXPECT_TRUE(SamePixel(row[kWidth], PF_Pixel16{}) && SamePixel(row[kWidth + 1], PF_Pixel16{}));
     }
   }

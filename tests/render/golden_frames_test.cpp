@@ -93,7 +93,7 @@ template <typename Pixel>
 host::WorldBuffer GoldenLayer(A_long width, A_long height, uint32_t salt, A_long row_padding) {
   host::WorldBuffer layer(width, height, kDepthOf<Pixel>, row_padding);
   for (A_long y = 0; y < height; ++y) {
-    for (A_long x = 0; x < width; ++x) layer.At<Pixel>(x, y) = LayerPixel<Pixel>(x, y, salt);
+    for (A_long x = 0; x < width; ++x) layer.at<Pixel>(x, y) = LayerPixel<Pixel>(x, y, salt);
   }
   return layer;
 }
@@ -106,7 +106,7 @@ template <typename Pixel>
 uint32_t FrameCrc(const host::WorldBuffer& frame) {
   uint32_t crc = 0;
   for (A_long y = 0; y < frame.height(); ++y) {
-    const auto row = frame.Row<Pixel>(y);
+    const auto row = frame.row<Pixel>(y);
     crc = libdeflate_crc32(crc, row.data(), row.size_bytes());
   }
   return crc;
@@ -144,7 +144,7 @@ std::string RenderCase(host::Effect& effect, const Variant& variant, const Golde
   request.output_fill = {1, 2, 3, 4};  // what the render does not draw must be cleared
 
   const std::string label = std::string(variant.name) + " " + c.name;
-  const host::FrameResult result = host::RenderFrame(effect, request);
+  const host::RenderedFrame result = host::render_frame(effect, request);
   EXPECT_EQ(result.err(), PF_Err_NONE) << label;
   return ChecksumLine(label, result.output, FrameCrc<Pixel>(result.output));
 }

@@ -65,13 +65,14 @@ TEST_P(OrderAndThreadsTest, FramesOnSeveralThreadsEqualSerialRenders) {
   std::vector<host::WorldBuffer> serial;
   for (const Job& job : jobs) serial.push_back(Render(Frame(job.frame, job.depth)).output);
 
-  std::vector<std::future<host::FrameResult>> running;
+  std::vector<std::future<host::RenderedFrame>> running;
   for (const Job& job : jobs) {
-    running.push_back(std::async(
-        std::launch::async, [this, job] { return host::RenderFrame(effect_, Frame(job.frame, job.depth)); }));
+    running.push_back(std::async(std::launch::async, [this, job] {
+      return host::render_frame(effect_, Frame(job.frame, job.depth));
+    }));
   }
   for (std::size_t i = 0; i < std::size(jobs); ++i) {
-    const host::FrameResult result = running[i].get();
+    const host::RenderedFrame result = running[i].get();
     EXPECT_EQ(result.err(), PF_Err_NONE);
     EXPECT_TRUE(SameOutput(result.output, serial[i])) << "job " << i;
   }

@@ -12,7 +12,7 @@ class PreRenderTest : public RenderTest {
   PreRenderTest() : input_(MakeLayer<PF_Pixel>(8, 6, PatternColor)) { request_.input = &input_; }
 
   // Pre-render alone: the host discards the frame (and its settings) without rendering it.
-  host::FrameResult PreRender() {
+  host::RenderedFrame PreRender() {
     host::FrameRequest request = request_;
     request.render = false;
     return Render(request);
@@ -37,7 +37,7 @@ TEST_P(PreRenderTest, NegativeTimeRendersAsPositiveTimeWithTheSeedNegated) {
     SCOPED_TRACE(testing::Message() << "Time " << c.time << ", Seed " << c.seed);
     Set(kParamTime, c.time);
     Set(kParamSeed, c.seed);
-    const host::FrameResult result = PreRender();
+    const host::RenderedFrame result = PreRender();
     ASSERT_EQ(result.err(), PF_Err_NONE);
     const PuzzleInfo info = SettingsOf(result.settings_after_pre_render);
     EXPECT_EQ(info.time, c.expected_time);
@@ -76,7 +76,7 @@ TEST_P(PreRenderTest, RequestsTheInputAsTheOutputWasRequestedKeepingRgbOfZeroAlp
   request_.time_step = 3;
   request_.time_scale = 90;
 
-  const host::FrameResult result = PreRender();
+  const host::RenderedFrame result = PreRender();
   ASSERT_EQ(result.err(), PF_Err_NONE);
   ASSERT_EQ(result.layer_checkouts.size(), 1u);
   const host::LayerCheckoutCall& call = result.layer_checkouts[0];
@@ -121,7 +121,7 @@ TEST_P(PreRenderTest, ReportsTheUnionOfTheInputResultWithWhatTheHostHandedOver) 
     answer.result_rect = c.input;
     answer.max_result_rect = c.input;
     request_.checkout_answer = answer;
-    const host::FrameResult result = PreRender();
+    const host::RenderedFrame result = PreRender();
     ASSERT_EQ(result.err(), PF_Err_NONE);
     for (const PF_LRect& r :
          {result.pre_render_output.result_rect, result.pre_render_output.max_result_rect}) {
@@ -162,7 +162,7 @@ TEST_P(PreRenderTest, FailuresReturnTheirCodeLeaveTheRectanglesAndHoldNothing) {
     faults().fail(c.op, c.nth);
     request_.result_rect = {1, 1, 2, 2};
     request_.max_result_rect = {1, 1, 2, 2};
-    const host::FrameResult result = Render(request_);
+    const host::RenderedFrame result = Render(request_);
     EXPECT_EQ(result.err(), c.expected);
     EXPECT_FALSE(result.render.has_value());
     EXPECT_EQ(result.pre_render_output.result_rect.right, 2);

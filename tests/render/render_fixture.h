@@ -1,4 +1,4 @@
-// A plug-in variant with its parameters declared, rendering frames through host::RenderFrame, and
+// A plug-in variant with its parameters declared, rendering frames through host::render_frame, and
 // helpers to make layers and compare pixels in each depth.
 #pragma once
 
@@ -43,7 +43,7 @@ template <typename Pixel, typename Color>
 host::WorldBuffer MakeLayer(A_long width, A_long height, Color color, A_long row_padding = 0) {
   host::WorldBuffer layer(width, height, kDepthOf<Pixel>, row_padding);
   for (A_long y = 0; y < height; ++y) {
-    for (A_long x = 0; x < width; ++x) layer.At<Pixel>(x, y) = InDepth<Pixel>(color(x, y));
+    for (A_long x = 0; x < width; ++x) layer.at<Pixel>(x, y) = InDepth<Pixel>(color(x, y));
   }
   return layer;
 }
@@ -67,8 +67,8 @@ template <typename Pixel>
 bool SameWorld(const host::WorldBuffer& a, const host::WorldBuffer& b) {
   if (a.width() != b.width() || a.height() != b.height() || a.depth() != b.depth()) return false;
   for (A_long y = 0; y < a.height(); ++y) {
-    const auto ra = a.Row<Pixel>(y);
-    const auto rb = b.Row<Pixel>(y);
+    const auto ra = a.row<Pixel>(y);
+    const auto rb = b.row<Pixel>(y);
     if (std::memcmp(ra.data(), rb.data(), ra.size_bytes()) != 0) return false;
   }
   return true;
@@ -95,8 +95,8 @@ class RenderTest : public PluginTest {
   void Set(ParamIndex index, double value) { effect_.params().set_value(index, value); }
 
   // Renders one frame; the host must hold nothing of it afterwards, whatever the outcome.
-  host::FrameResult Render(const host::FrameRequest& request) {
-    host::FrameResult result = host::RenderFrame(effect_, request);
+  host::RenderedFrame Render(const host::FrameRequest& request) {
+    host::RenderedFrame result = host::render_frame(effect_, request);
     EXPECT_THAT(held(), testing::IsEmpty());
     return result;
   }

@@ -37,7 +37,7 @@ class RenderSetupTest : public RenderTest {
   // Every pixel of the output, padding aside, still holds the marker.
   static bool Untouched(const host::WorldBuffer& output) {
     for (A_long y = 0; y < output.height(); ++y) {
-      for (const PF_Pixel& p : output.Row<PF_Pixel>(y)) {
+      for (const PF_Pixel& p : output.row<PF_Pixel>(y)) {
         if (!SamePixel(p, kMarker)) return false;
       }
     }
@@ -80,7 +80,7 @@ TEST_P(RenderSetupTest, RefusedWorldsLeaveTheOutputUntouched) {
     SCOPED_TRACE(c.name);
     host::FrameRequest request = request_;
     c.arrange(*this, request);
-    const host::FrameResult result = Render(request);
+    const host::RenderedFrame result = Render(request);
     ASSERT_TRUE(result.render.has_value());
     EXPECT_EQ(result.render->err, c.expected);
     EXPECT_TRUE(Untouched(result.output));
@@ -90,16 +90,16 @@ TEST_P(RenderSetupTest, RefusedWorldsLeaveTheOutputUntouched) {
 }
 
 TEST_P(RenderSetupTest, AWiderOutputKeepsItsExtraColumnsTransparent) {
-  const host::FrameResult same_width = Render(request_);
+  const host::RenderedFrame same_width = Render(request_);
   request_.output_width = 15;
   request_.output_row_padding = 2;
-  const host::FrameResult wider = Render(request_);
+  const host::RenderedFrame wider = Render(request_);
   ASSERT_EQ(wider.err(), PF_Err_NONE);
   for (A_long y = 0; y < 8; ++y) {
     for (A_long x = 0; x < 15; ++x) {
-      const PF_Pixel p = wider.output.At<PF_Pixel>(x, y);
+      const PF_Pixel p = wider.output.at<PF_Pixel>(x, y);
       if (x < 12) {
-        EXPECT_TRUE(SamePixel(p, same_width.output.At<PF_Pixel>(x, y))) << x << ", " << y;
+        EXPECT_TRUE(SamePixel(p, same_width.output.at<PF_Pixel>(x, y))) << x << ", " << y;
       } else {
         EXPECT_TRUE(SamePixel(p, PF_Pixel{0, 0, 0, 0})) << x << ", " << y;
       }
@@ -108,9 +108,9 @@ TEST_P(RenderSetupTest, AWiderOutputKeepsItsExtraColumnsTransparent) {
 }
 
 TEST_P(RenderSetupTest, AFailingFillStillGivesACleanFrame) {
-  const host::FrameResult expected = Render(request_);
+  const host::RenderedFrame expected = Render(request_);
   faults().fail("fill", 1);
-  const host::FrameResult result = Render(request_);
+  const host::RenderedFrame result = Render(request_);
   EXPECT_EQ(result.err(), PF_Err_NONE);
   EXPECT_TRUE(SameOutput(result.output, expected.output));
 }
@@ -125,10 +125,10 @@ TEST_P(RenderSetupTest, ALayerOfNoSizeGivesAClearedOutputAndNoError) {
     request.output_width = width + 3;  // wider, so there are pixels to clear when the height is not 0
     request.layers[kParamMissingTileLayer] = &gap_layer;
     log().clear();
-    const host::FrameResult result = Render(request);
+    const host::RenderedFrame result = Render(request);
     EXPECT_EQ(result.err(), PF_Err_NONE);
     for (A_long y = 0; y < result.output.height(); ++y) {
-      EXPECT_THAT(result.output.Row<PF_Pixel>(y), Each(testing::Truly([](const PF_Pixel& p) {
+      EXPECT_THAT(result.output.row<PF_Pixel>(y), Each(testing::Truly([](const PF_Pixel& p) {
                     return SamePixel(p, PF_Pixel{0, 0, 0, 0});
                   })));
     }
@@ -145,9 +145,9 @@ TEST_P(RenderSetupTest, AOnePixelLayerIsOneTileShownAsItIs) {
   request_.input = &pixel;
   request_.layers[kParamMissingTileLayer] = &gap_layer;
   Set(kParamTime, 5.5);
-  const host::FrameResult result = Render(request_);
+  const host::RenderedFrame result = Render(request_);
   ASSERT_EQ(result.err(), PF_Err_NONE);
-  EXPECT_TRUE(SamePixel(result.output.At<PF_Pixel>(0, 0), PF_Pixel{255, 1, 2, 3}));
+  EXPECT_TRUE(SamePixel(result.output.at<PF_Pixel>(0, 0), PF_Pixel{255, 1, 2, 3}));
   const PuzzleInfo info = SettingsOf(result.settings_after_render);
   EXPECT_EQ(info.rows, 1);
   EXPECT_EQ(info.columns, 1);

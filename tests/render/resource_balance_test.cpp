@@ -93,7 +93,7 @@ TEST_P(ResourceBalanceTest, EachFailingOperationEndsTheFrameCleanly) {
     request.depth = c.depth;
     request.input = &input8;
     request.layers[kParamMissingTileLayer] = &gap8;
-    const host::FrameResult result = host::RenderFrame(fresh.effect, request);
+    const host::RenderedFrame result = host::render_frame(fresh.effect, request);
 
     const PF_Err expected = c.expected == kThrown ? missing_suite_result() : c.expected;
     EXPECT_EQ(result.err(), expected);
@@ -105,7 +105,7 @@ TEST_P(ResourceBalanceTest, EachFailingOperationEndsTheFrameCleanly) {
     if (is_32bit() && !left.empty() && left[0] == "suite PF Handle Suite v2: 1") {
       left[0] = "suite PF Handle Suite v1: 1";
     }
-    EXPECT_THAT(fresh.session.ledger().held(), ElementsAreArray(left));
+    EXPECT_THAT(HeldLines(fresh.session.ledger()), ElementsAreArray(left));
     EXPECT_THAT(fresh.session.ledger().misuse(), IsEmpty());
   }
 }
@@ -122,7 +122,7 @@ TEST_P(ResourceBalanceTest, SuitesMissingMidRenderStillFreeEverything) {
     request.input = &input;
     request.layers[kParamMissingTileLayer] = &gap;
     log().clear();
-    const host::FrameResult result = Render(request);  // checks that nothing is held
+    const host::RenderedFrame result = Render(request);  // checks that nothing is held
     EXPECT_EQ(result.err(), missing_suite_result());
     EXPECT_EQ(log().count("checkin_param"), 9u);  // eight in pre-render, the gap layer in render
     EXPECT_EQ(log().count("host_dispose_handle"), 3u);

@@ -75,7 +75,7 @@ TEST_P(SoakTest, RandomFramesLeaveNothingHeldAndMemoryFlat) {
     request.depth = depth;
     request.input = &input;
     if (integer(0, 1) == 1) request.layers[kParamMissingTileLayer] = &gap;
-    const host::FrameResult result = Render(request);  // checks that nothing is held afterwards
+    const host::RenderedFrame result = Render(request);  // checks that nothing is held afterwards
     if (result.err() != PF_Err_NONE && ++failed <= 3)
       ADD_FAILURE() << "frame " << frame << ": " << result.err();
     if (frame == frames / 4) resident_after_warm_up = ResidentBytes();

@@ -105,7 +105,7 @@ inline bool AllowedMessage(PF_Cmd cmd, std::string_view message) {
 // A world's pixels row after row, without the rows' padding: what a user sees of a frame.
 inline std::vector<std::byte> PixelsOf(const host::WorldBuffer& world) {
   std::vector<std::byte> pixels;
-  const std::size_t row = static_cast<std::size_t>(world.width()) * host::BytesPerPixel(world.depth());
+  const std::size_t row = static_cast<std::size_t>(world.width()) * host::bytes_per_pixel(world.depth());
   if (world.world().data == nullptr) return pixels;
   for (A_long y = 0; y < world.height(); ++y) {
     const auto* bytes = reinterpret_cast<const std::byte*>(world.world().data) + y * world.rowbytes();

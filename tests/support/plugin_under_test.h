@@ -27,6 +27,20 @@ inline void PrintTo(const Variant& variant, std::ostream* os) {
   *os << variant.name;
 }
 
+namespace host {
+// Ledger entries in test messages, as the host describes them.
+inline void PrintTo(const HeldCount& held, std::ostream* os) {
+  *os << describe(held);
+}
+}  // namespace host
+
+// What a ledger holds, as the host describes it: "handle: 1", "suite PF Handle Suite v2: 1".
+inline std::vector<std::string> HeldLines(const host::Ledger& ledger) {
+  std::vector<std::string> lines;
+  for (const host::HeldCount& count : ledger.held()) lines.push_back(host::describe(count));
+  return lines;
+}
+
 inline std::string VariantName(const testing::TestParamInfo<Variant>& info) {
   return info.param.name;
 }
@@ -45,7 +59,7 @@ class PluginTest : public testing::TestWithParam<Variant> {
   bool is_32bit() const { return GetParam().is_32bit; }
   // What the entry point returns for a suite the host refuses.
   PF_Err missing_suite_result() const { return is_32bit() ? 516 : 512; }
-  std::vector<std::string> held() { return session_.ledger().held(); }
+  std::vector<std::string> held() { return HeldLines(session_.ledger()); }
   host::FaultPlan& faults() { return session_.faults(); }
   host::CallLog& log() { return session_.log(); }
 

@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
     Library library(LoadLibraryA(path.c_str()));
     if (!library) return Fail("cannot load " + path + " (error " + std::to_string(GetLastError()) + ")");
 
-    const std::vector<std::uint8_t> descriptor = host::ReadDescriptorResource(library.get());
+    const std::vector<std::uint8_t> descriptor = host::read_descriptor_resource(library.get());
     if (descriptor != ReadHexTable(WindowsPath(argv[2])))
       return Fail("descriptor differs from " + std::string(argv[2]));
-    const host::DescriptorProperties props = host::ParseDescriptor(descriptor);
+    const host::DescriptorProperties props = host::parse_descriptor(descriptor);
 
     const auto entry = reinterpret_cast<PF_EntryPointFunc>(
         reinterpret_cast<void*>(GetProcAddress(library.get(), props.entry_point.c_str())));

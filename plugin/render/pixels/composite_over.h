@@ -1,8 +1,7 @@
 // The "over" operators of the three pixel depths: top laid over bottom, straight (not
 // premultiplied) colour, channels alpha, red, green, blue. The first argument is always the pixel
 // underneath. Pure functions on values.
-#ifndef ZELKRA_RENDER_PIXELS_COMPOSITE_OVER_H
-#define ZELKRA_RENDER_PIXELS_COMPOSITE_OVER_H
+#pragma once
 
 #include <stdint.h>
 
@@ -102,5 +101,3 @@ inline PF_Pixel16 CompositeOver(PF_Pixel16 bottom, PF_Pixel16 top) {
 inline PF_PixelFloat CompositeOver(PF_PixelFloat bottom, PF_PixelFloat top) {
   return CompositeOverFloat(bottom, top);
 }
-
-#endif

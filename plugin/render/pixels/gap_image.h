@@ -1,7 +1,6 @@
 // Fills the gap image by sampling the Missing Tile Layer once per pixel. The sampling itself is
 // the caller's (the host's area sampling); this is the loop around it.
-#ifndef ZELKRA_RENDER_PIXELS_GAP_IMAGE_H
-#define ZELKRA_RENDER_PIXELS_GAP_IMAGE_H
+#pragma once
 
 #include "pf_basic_types.h"
 #include "render/pixels/gap_image_plan.h"
@@ -24,5 +23,3 @@ PF_Err SampleGapImage(const GapImagePlan& plan, const PixelView<Pixel>& image, S
   }
   return 0;
 }
-
-#endif

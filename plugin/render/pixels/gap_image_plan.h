@@ -1,7 +1,6 @@
 // Where each pixel of the gap image samples the Missing Tile Layer: the layer, centred on the
 // tile, shrunk to the tile's size (proportions kept) or stretched to it on each axis.
-#ifndef ZELKRA_RENDER_PIXELS_GAP_IMAGE_PLAN_H
-#define ZELKRA_RENDER_PIXELS_GAP_IMAGE_PLAN_H
+#pragma once
 
 #include <stdint.h>
 
@@ -32,5 +31,3 @@ struct FixedPoint {
 
 // The layer position, 16.16, that tile pixel (x, y) samples.
 FixedPoint GapSamplePosition(const GapImagePlan& plan, int32_t x, int32_t y);
-
-#endif

@@ -1,6 +1,5 @@
 // A view of a world's pixels for the per-depth loops: pixel (x, y) is data[y * stride + x].
-#ifndef ZELKRA_RENDER_PIXELS_PIXEL_VIEW_H
-#define ZELKRA_RENDER_PIXELS_PIXEL_VIEW_H
+#pragma once
 
 #include <stdint.h>
 
@@ -23,5 +22,3 @@ PixelView<Pixel> WorldView(const PF_EffectWorld& world) {
   return PixelView<Pixel>{reinterpret_cast<Pixel*>(world.data), world.width, world.height,
                           world.rowbytes / static_cast<int32_t>(sizeof(Pixel))};
 }
-
-#endif

@@ -1,7 +1,6 @@
 // The shuffle: a seeded random walk of the gap through the grid, each step sliding the
 // neighbouring tile into the gap. Replayed from the seed on every frame.
-#ifndef ZELKRA_RENDER_PUZZLE_GAP_WALK_H
-#define ZELKRA_RENDER_PUZZLE_GAP_WALK_H
+#pragma once
 
 #include <stdint.h>
 
@@ -46,5 +45,3 @@ struct GapWalkResult {
 // positions. A grid of fewer than two tiles has no move to make: the orders stay equal and both
 // positions are the missing tile index.
 GapWalkResult WalkGap(const GapWalkSettings& settings, int32_t* current_order, int32_t* previous_order);
-
-#endif

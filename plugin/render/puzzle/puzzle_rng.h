@@ -1,7 +1,6 @@
 // The shuffle's random generator: a 32-bit linear congruential generator, so that one seed
 // always replays the same walk of the gap.
-#ifndef ZELKRA_RENDER_PUZZLE_PUZZLE_RNG_H
-#define ZELKRA_RENDER_PUZZLE_PUZZLE_RNG_H
+#pragma once
 
 #include <stdint.h>
 
@@ -27,5 +26,3 @@ inline int32_t next_int(PuzzleRng& rng) {
 inline double next_unit(PuzzleRng& rng) {
   return static_cast<double>(next_int(rng)) * 4.656612873077393e-10;
 }
-
-#endif

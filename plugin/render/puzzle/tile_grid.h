@@ -1,7 +1,6 @@
 // The tile grid of a frame: the layer cut into rows x columns rectangles, the two tile orders,
 // the missing tile and how far the walk of the gap has got at a given Time.
-#ifndef ZELKRA_RENDER_PUZZLE_TILE_GRID_H
-#define ZELKRA_RENDER_PUZZLE_TILE_GRID_H
+#pragma once
 
 #include <stdint.h>
 
@@ -43,5 +42,3 @@ struct MoveStep {
 // plus one when ceiling and floor agree (a whole-numbered Time starts a new move at fraction 0);
 // the fraction is time minus the floor. So a non-negative Time t gives floor(t) + 1 moves.
 MoveStep FrameMoveStep(double time, double time_ceil, double time_floor);
-
-#endif

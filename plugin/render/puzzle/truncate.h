@@ -1,8 +1,7 @@
 // Finiteness of a double, and truncation of a double toward zero into a signed 32-bit integer
 // without undefined behaviour: values beyond the range are held to its ends and NaN gives 0. Inside
 // the range it is the plain conversion.
-#ifndef ZELKRA_RENDER_PUZZLE_TRUNCATE_H
-#define ZELKRA_RENDER_PUZZLE_TRUNCATE_H
+#pragma once
 
 #include <stdint.h>
 
@@ -17,5 +16,3 @@ inline int32_t TruncateToInt32(double v) {
 inline bool IsFinite(double v) {
   return __builtin_isfinite(v);
 }
-
-#endif
