@@ -7,14 +7,11 @@
 #include <cstdio>
 
 #include "fxhost/cli/input_error.h"
+#include "fxhost/cli/quoted.h"
 #include "fxhost/cli/text_compare.h"
 
 namespace fxhost {
 namespace {
-
-std::string Quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);

@@ -3,13 +3,10 @@
 #include <vector>
 
 #include "fxhost/cli/closest_names.h"
+#include "fxhost/cli/quoted.h"
 
 namespace fxhost {
 namespace {
-
-std::string Quoted(const std::string& text) {
-  return "\"" + text + "\"";
-}
 
 // The command given ("render"), or nullptr when none was recognised.
 const CLI::App* GivenCommand(const CLI::App& app) {

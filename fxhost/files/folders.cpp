@@ -7,14 +7,11 @@
 #include <system_error>
 
 #include "fxhost/cli/input_error.h"
+#include "fxhost/cli/quoted.h"
 #include "fxhost/files/atomic_file.h"
 
 namespace fxhost {
 namespace {
-
-std::string Quoted(const std::filesystem::path& path) {
-  return "\"" + path.string() + "\"";
-}
 
 // Whether a new file can be created in `folder`: the one sure test is to create one (under a temporary
 // name of its own, removed again).

@@ -10,6 +10,7 @@
 #include "fxhost/cli/image_size.h"
 #include "fxhost/cli/input_error.h"
 #include "fxhost/cli/memory_budget.h"
+#include "fxhost/cli/quoted.h"
 #include "fxhost/files/atomic_file.h"
 #include "fxhost/files/colour.h"
 #include "fxhost/files/image_convert.h"
@@ -18,10 +19,6 @@
 
 namespace fxhost {
 namespace {
-
-std::string Quoted(const std::filesystem::path& path) {
-  return "\"" + path.string() + "\"";
-}
 
 template <typename T>
 OIIO::TypeDesc TypeOf() {

@@ -9,16 +9,13 @@
 #include <vector>
 
 #include "fxhost/cli/input_error.h"
+#include "fxhost/cli/quoted.h"
 #include "fxhost/files/atomic_file.h"
 #include "fxhost/files/folders.h"
 #include "fxhost/files/name_limit.h"
 
 namespace fxhost {
 namespace {
-
-std::string Quoted(const std::filesystem::path& path) {
-  return "\"" + path.string() + "\"";
-}
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
