@@ -37,7 +37,13 @@ Channel round_to_channel(double scaled) noexcept {
     return static_cast<Channel>(scaled);
   } else {
     if (!(scaled > 0.0)) return 0;  // negative, zero or NaN
-    return static_cast<Channel>(std::min(std::round(scaled), kChannelFullScale<Channel>));
+    // Held first, then rounded (the same as rounding first, the full scale being whole), so the
+    // value fits an integer: its whole part by truncation, plus one from a fraction of a half or
+    // more. x - trunc(x) is exact in double, so this is std::round without the library call, which
+    // a per-pixel caller (area sampling) would otherwise pay for every channel.
+    const double held = std::min(scaled, kChannelFullScale<Channel>);
+    const auto whole = static_cast<std::uint32_t>(held);
+    return static_cast<Channel>(whole + (held - static_cast<double>(whole) >= 0.5 ? 1u : 0u));
   }
 }
 

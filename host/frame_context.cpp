@@ -44,12 +44,11 @@ WorldBuffer make_output(const FrameRequest& request) {
   WorldBuffer* recycled = request.recycled_output;
   if (recycled != nullptr && recycled->width() == width && recycled->height() == height &&
       recycled->depth() == request.depth && recycled->row_padding() == request.output_row_padding) {
-    // As a new world starts: every byte zero, padding included, then the fill.
+    // As the application's output worlds, its pixels are not cleared (they hold the earlier
+    // frame's until the effect writes them, and the effect fills its output first); its row
+    // padding, which no effect writes, is zero as in a new world.
     WorldBuffer output = std::move(*recycled);
-    if (output.world().data != nullptr) {
-      std::memset(output.world().data, 0,
-                  static_cast<std::size_t>(output.rowbytes()) * static_cast<std::size_t>(height));
-    }
+    output.clear_padding();
     if (request.output_fill) output.fill(*request.output_fill);
     return output;
   }
@@ -230,7 +229,10 @@ PF_Err FrameContext::abort() {
 }
 
 PF_Err FrameContext::progress(A_long current, A_long total) {
-  const long calls = progress_count_.fetch_add(1, std::memory_order_relaxed) + 1;
+  // The render's own thread is the only one that calls progress for its frame: a plain load and
+  // store, not a locked add (a frame of a million tiles makes a million calls).
+  const long calls = progress_count_.load(std::memory_order_relaxed) + 1;
+  progress_count_.store(calls, std::memory_order_relaxed);
   if (request_.record_progress) {
     std::lock_guard lock(mutex_);
     progress_.emplace_back(current, total);

@@ -1,5 +1,6 @@
 #include "host/handle_store.h"
 
+#include <new>
 #include <sstream>
 
 namespace host {
@@ -23,7 +24,8 @@ PF_Handle HandleStore::create(std::size_t size) {
   auto block = std::make_unique<Block>();
   block->size = size;
   // A zero-sized block still gets a distinct address.
-  block->data = std::make_unique<std::byte[]>(size == 0 ? 1 : size);
+  block->data.reset(static_cast<std::byte*>(std::calloc(size == 0 ? 1 : size, 1)));
+  if (block->data == nullptr) throw std::bad_alloc();
   block->master = block->data.get();
   PF_Handle handle = &block->master;
   {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,7 +35,11 @@ class HandleStore {
  private:
   struct Block {
     void* master = nullptr;  // the handle points here
-    std::unique_ptr<std::byte[]> data;
+    // From calloc: zeroed, and a large block comes as fresh zero pages without a pass of its own.
+    struct Free {
+      void operator()(std::byte* bytes) const noexcept { std::free(bytes); }
+    };
+    std::unique_ptr<std::byte[], Free> data;
     std::size_t size = 0;
     int locks = 0;
   };

@@ -42,8 +42,10 @@ struct FrameRequest {
   // What the output holds before the render (transparent black unless given).
   std::optional<PF_Pixel> output_fill;
   // A world of an earlier frame (RenderedFrame::output) to render into instead of a new one: taken
-  // (moved from) when it has the output's size, depth and row padding, and filled as a new output
-  // would be. A render of many frames then allocates no world per frame.
+  // (moved from) when it has the output's size, depth and row padding. As the application's output
+  // worlds, its pixels keep the earlier frame's until the effect writes them (output_fill, if
+  // given, is applied); its padding is zeroed. A render of many frames then allocates and clears
+  // no world per frame.
   WorldBuffer* recycled_output = nullptr;
 
   // The pre-render: the output request (the whole input, whole frame, all channels unless given),

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -180,9 +181,10 @@ WorldBuffer::WorldBuffer(A_long width, A_long height, PixelDepth depth, A_long r
   }
   rowbytes_ = static_cast<A_long>((width + row_padding) * static_cast<A_long>(bytes_per_pixel(depth)));
   if (width > 0 && height > 0) {
-    // Value-initialised: every byte, padding included, starts at zero.
-    pixels_ =
-        std::make_unique<std::byte[]>(static_cast<std::size_t>(rowbytes_) * static_cast<std::size_t>(height));
+    // Every byte, padding included, starts at zero.
+    pixels_.reset(static_cast<std::byte*>(
+        std::calloc(static_cast<std::size_t>(rowbytes_) * static_cast<std::size_t>(height), 1)));
+    if (pixels_ == nullptr) throw std::bad_alloc();
   }
   identity_ = std::make_unique<char>();
 
@@ -195,6 +197,15 @@ WorldBuffer::WorldBuffer(A_long width, A_long height, PixelDepth depth, A_long r
   world_.platform_ref = identity_.get();
   world_.pix_aspect_ratio = {1, 1};
   registry().add(identity_.get(), {depth, world_.data, rowbytes_, width, height});
+}
+
+void WorldBuffer::clear_padding() noexcept {
+  if (pixels_ == nullptr || row_padding_ == 0) return;
+  const std::size_t row_pixels = static_cast<std::size_t>(width_) * bytes_per_pixel(depth_);
+  const std::size_t padding = static_cast<std::size_t>(rowbytes_) - row_pixels;
+  for (A_long y = 0; y < height_; ++y) {
+    std::memset(pixels_.get() + static_cast<std::ptrdiff_t>(y) * rowbytes_ + row_pixels, 0, padding);
+  }
 }
 
 WorldBuffer::~WorldBuffer() {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -86,6 +87,8 @@ class WorldBuffer {
   // world; null for the whole world) with `color`, converted to the world's depth. Padding is
   // never written.
   void fill(const PF_Pixel& color, const PF_Rect* rect = nullptr) noexcept;
+  // Sets the row padding of every row to zero, as in a new world; the pixels are left as they are.
+  void clear_padding() noexcept;
 
   // Typed access for tests and host code. The pixel type must match the depth (else
   // std::logic_error) and the coordinates must lie in the world (else std::out_of_range).
@@ -127,7 +130,11 @@ class WorldBuffer {
   A_long height_;
   A_long row_padding_;
   A_long rowbytes_;
-  std::unique_ptr<std::byte[]> pixels_;
+  // From calloc: zeroed, and a large world comes as fresh zero pages without a pass of its own.
+  struct Free {
+    void operator()(std::byte* bytes) const noexcept { std::free(bytes); }
+  };
+  std::unique_ptr<std::byte[], Free> pixels_;
   // A unique address that names this world in the registry; moves with the pixels.
   std::unique_ptr<char> identity_;
   PF_EffectWorld world_;

@@ -57,6 +57,50 @@ inline int32_t DrawQuarter(PuzzleRng& rng) {
   return next_int(rng) >> 29;
 }
 
+// The generator k + 1 draws ahead in one step: state * kJumpMultiplier[k] + kJumpIncrement[k]
+// (modulo 2^32) is the state after k + 1 draws.
+constexpr uint32_t kStepMultiplier = 1103515245u;
+constexpr uint32_t kStepIncrement = 12345u;
+constexpr uint32_t kJumpMultiplier[4] = {kStepMultiplier, kStepMultiplier* kStepMultiplier,
+                                         kStepMultiplier* kStepMultiplier* kStepMultiplier,
+                                         kStepMultiplier* kStepMultiplier* kStepMultiplier* kStepMultiplier};
+constexpr uint32_t kJumpIncrement[4] = {
+    kStepIncrement, kStepMultiplier* kStepIncrement + kStepIncrement,
+    kStepMultiplier*(kStepMultiplier* kStepIncrement + kStepIncrement) + kStepIncrement,
+    kStepMultiplier*(kStepMultiplier*(kStepMultiplier* kStepIncrement + kStepIncrement) + kStepIncrement) +
+        kStepIncrement};
+
+// The quarter of the first of the next draws that `open` (bit q set: quarter q may be taken)
+// accepts, and the generator advanced past that draw, exactly as drawing one at a time until a
+// draw is accepted. Four draws are made at once, independent of one another, and the first
+// accepted one is picked without a branch; a branch is taken only when none of the four is.
+inline int32_t DrawOpenQuarter(PuzzleRng& rng, uint32_t open) {
+  uint32_t state = rng.state;
+  for (;;) {
+    const uint32_t s0 = state * kJumpMultiplier[0] + kJumpIncrement[0];
+    const uint32_t s1 = state * kJumpMultiplier[1] + kJumpIncrement[1];
+    const uint32_t s2 = state * kJumpMultiplier[2] + kJumpIncrement[2];
+    const uint32_t s3 = state * kJumpMultiplier[3] + kJumpIncrement[3];
+    // A draw's quarter is bits 29 and 30 of its state (next_int clears bit 31).
+    const uint32_t a0 = (open >> ((s0 >> 29) & 3u)) & 1u;
+    const uint32_t a1 = (open >> ((s1 >> 29) & 3u)) & 1u;
+    const uint32_t a2 = (open >> ((s2 >> 29) & 3u)) & 1u;
+    const uint32_t a3 = (open >> ((s3 >> 29) & 3u)) & 1u;
+    if ((a0 | a1 | a2 | a3) != 0) {
+      // The first accepted draw as a mask of all ones, the others as zero: a select without a
+      // branch (a branch here would be mispredicted about as often as a draw is refused).
+      const uint32_t m0 = 0u - a0;
+      const uint32_t m1 = 0u - (a1 & ~a0);
+      const uint32_t m2 = 0u - (a2 & ~(a0 | a1));
+      const uint32_t m3 = 0u - (a3 & ~(a0 | a1 | a2));
+      const uint32_t taken = (s0 & m0) | (s1 & m1) | (s2 & m2) | (s3 & m3);
+      rng.state = taken;
+      return static_cast<int32_t>((taken >> 29) & 3u);
+    }
+    state = s3;
+  }
+}
+
 }  // namespace
 
 GapWalkResult WalkGap(const GapWalkSettings& settings, int32_t* current_order, int32_t* previous_order) {
@@ -72,40 +116,48 @@ GapWalkResult WalkGap(const GapWalkSettings& settings, int32_t* current_order, i
   // On a single row or column the way back is at times the only way.
   const bool return_allowed = settings.return_flag != 0 || settings.rows == 1 || settings.columns == 1;
 
-  // The gap's cell as row and column, and per direction the step of position, row and column: a
-  // move needs no division, and the directions open to the next move are one mask of four bits,
-  // worked out without a branch. The same positions as NeighbourPosition gives.
+  // The gap's cell as row and column: a move needs no division, and the directions open to the
+  // next move are one mask of four bits, worked out without a branch. A quarter q steps the column
+  // by -1 (left, 0) or +1 (right, 2) and the row by -1 (up, 1) or +1 (down, 3): the sign is bit 1
+  // of q, the axis bit 0. The same positions as NeighbourPosition gives.
   const int32_t columns = settings.columns;
   const int32_t last_row = settings.rows - 1;
   const int32_t last_column = columns - 1;
-  const int32_t position_step[4] = {-1, -columns, 1, columns};
-  const int32_t row_step[4] = {0, -1, 0, 1};
-  const int32_t column_step[4] = {-1, 0, 1, 0};
-  int32_t& gap = result.gap_position;
-  int32_t& previous_gap = result.previous_gap_position;
+  const uint32_t no_return = return_allowed ? 0u : 1u;
+  const int32_t missing = settings.missing_tile_index;
+  int32_t gap = missing;
+  int32_t previous_gap = missing;
   int32_t row = gap / columns;
   int32_t column = gap % columns;
-  for (int32_t move = 0; move < settings.move_count; ++move) {
-    // Only the two entries that the preceding move swapped differ; bring them up to date.
-    previous_order[gap] = current_order[gap];
-    previous_order[previous_gap] = current_order[previous_gap];
+  // Held in locals: the stores into the orders could otherwise alias the settings' fields.
+  int32_t sliding = missing;  // what the last move slid (none yet: the gap's own cell holds it)
+  for (int32_t moves_left = settings.move_count; moves_left > 0; --moves_left) {
+    // Only the two entries that the preceding move swapped differ; bring them up to date with the
+    // values it stored (on the first move both positions are the missing tile's, which it holds).
+    previous_order[gap] = missing;
+    previous_order[previous_gap] = sliding;
     previous_gap = gap;
 
     const uint32_t closed = static_cast<uint32_t>(column == 0) | static_cast<uint32_t>(row == 0) << 1 |
                             static_cast<uint32_t>(column == last_column) << 2 |
                             static_cast<uint32_t>(row == last_row) << 3 |
-                            static_cast<uint32_t>(!return_allowed) << ((last_quarter + 2) & 3);
-    const uint32_t open = ~closed & 15u;
-    int32_t q = DrawQuarter(rng);
-    while (((open >> q) & 1u) == 0) q = DrawQuarter(rng);
-
+                            no_return << ((static_cast<uint32_t>(last_quarter) + 2u) & 3u);
+    // At least one direction is open: a grid of two tiles or more has a neighbour for every
+    // cell, and one closed by the way back leaves another when return is not allowed (a grid of
+    // one row or column always allows it).
+    const int32_t q = DrawOpenQuarter(rng, ~closed & 15u);
     last_quarter = q;
-    gap += position_step[q];
-    row += row_step[q];
-    column += column_step[q];
-    const int32_t sliding = current_order[gap];
-    current_order[gap] = current_order[previous_gap];
+    const int32_t step = (q & 2) - 1;
+    const int32_t vertical = q & 1;
+    row += step & -vertical;
+    column += step & (vertical - 1);
+    gap = row * columns + column;
+    // The gap's old cell holds the missing tile; the tile next to it slides in.
+    sliding = current_order[gap];
     current_order[previous_gap] = sliding;
+    current_order[gap] = missing;
   }
+  result.gap_position = gap;
+  result.previous_gap_position = previous_gap;
   return result;
 }
