@@ -69,7 +69,7 @@ const PF_EffectWorld* CheckedSource(const PF_SampPB* params, Pixel* dst, PF_Err*
   *dst = Pixel{};
   if (params == nullptr || params->src == nullptr || params->x_radius < 0 || params->y_radius < 0)
     return nullptr;
-  if (find_depth(*params->src) != std::optional<PixelDepth>(PixelTraits<Pixel>::kDepth)) return nullptr;
+  if (!has_depth(*params->src, PixelTraits<Pixel>::kDepth)) return nullptr;
   *error = PF_Err_NONE;
   return params->src;
 }

@@ -87,12 +87,9 @@ void Effect::keep_handles(PF_Cmd cmd, const PF_OutData& out, PF_Handle sequence_
   }
 }
 
-Effect* Effect::from_ref(PF_ProgPtr effect_ref) {
-  Effect* effect = Session::current_effect();
-  if (effect != nullptr && effect->effect_ref() == effect_ref) return effect;
+void Effect::note_wrong_ref() {
   if (Session* session = Session::current())
     session->ledger().note_misuse("a callback with a wrong effect_ref");
-  return nullptr;
 }
 
 PF_Err Effect::add_param(PF_ParamIndex index, const PF_ParamDef* def) {

@@ -122,7 +122,12 @@ class Effect {
 
   // The effect an effect_ref names, if it is the one whose command is running on this thread;
   // otherwise null, with the misuse noted.
-  static Effect* from_ref(PF_ProgPtr effect_ref);
+  static Effect* from_ref(PF_ProgPtr effect_ref) {
+    Effect* effect = Session::current_effect();
+    if (effect != nullptr && effect->effect_ref() == effect_ref) return effect;
+    note_wrong_ref();
+    return nullptr;
+  }
 
   // The work behind the interact callbacks (after their gate).
   PF_Err add_param(PF_ParamIndex index, const PF_ParamDef* def);
@@ -130,6 +135,8 @@ class Effect {
   PF_Err checkin_param(const PF_ParamDef* param);
 
  private:
+  // Notes a callback whose effect_ref is not the running command's as misuse.
+  static void note_wrong_ref();
   void keep_handles(PF_Cmd cmd, const PF_OutData& out, PF_Handle sequence_before);
   CommandResult send_user_change(PF_ParamIndex index);  // USER_CHANGED_PARAM, then the UI update
 

@@ -21,9 +21,7 @@ std::optional<long> FaultPlan::counted(const FaultRule& rule, long calls) const 
   return calls - (before == mark->second.end() ? 0 : before->second);
 }
 
-std::optional<Fault> FaultPlan::on_call(std::string_view op) {
-  if (!counting_.load(std::memory_order_relaxed) && !has_rules_.load(std::memory_order_relaxed))
-    return std::nullopt;
+std::optional<Fault> FaultPlan::on_counted_call(std::string_view op) {
   std::lock_guard lock(mutex_);
   auto counts = counts_.find(op);
   if (counts == counts_.end()) counts = counts_.emplace(std::string(op), Counts{}).first;

@@ -45,7 +45,12 @@ class FaultPlan {
   void fail(std::string op, long nth, Repeat repeat = Repeat::Once, std::optional<int32_t> code = {});
   void fail(FaultRule rule);
   // Counts one call of `op` and returns the fault if a rule makes this call fail.
-  std::optional<Fault> on_call(std::string_view op);
+  std::optional<Fault> on_call(std::string_view op) {
+    // Neither counted nor under any rule: nothing to do, and no lock taken.
+    if (!counting_.load(std::memory_order_relaxed) && !has_rules_.load(std::memory_order_relaxed))
+      return std::nullopt;
+    return on_counted_call(op);
+  }
   // The calls counted from here on belong to rules tied to `mark`; only its first reach counts.
   void mark(std::string_view mark);
   // Calls of `op` counted so far, and how many of them were made to fail.
@@ -58,6 +63,7 @@ class FaultPlan {
   void set_counting(bool on) { counting_.store(on, std::memory_order_relaxed); }
 
  private:
+  std::optional<Fault> on_counted_call(std::string_view op);
   std::atomic<bool> counting_{true};
   std::atomic<bool> has_rules_{false};
   struct Counts {

@@ -12,8 +12,6 @@
 namespace host {
 namespace {
 
-thread_local FrameContext* tls_frame = nullptr;
-
 // The bytes a world made without the clear flag starts with: whatever a plug-in reads from such a
 // world before writing it shows up as this, not as a convenient zero.
 constexpr unsigned char kUnclearedByte = 0xCD;
@@ -85,10 +83,6 @@ FrameContext* FrameContext::current(PF_ProgPtr effect_ref) {
   if (FrameContext* frame = current_for(*effect)) return frame;
   effect->session().ledger().note_misuse("a render callback outside any frame");
   return nullptr;
-}
-
-FrameContext* FrameContext::current_for(const Effect& effect) {
-  return tls_frame != nullptr && &tls_frame->effect_ == &effect ? tls_frame : nullptr;
 }
 
 const WorldBuffer* FrameContext::layer(PF_ParamIndex index) const {
@@ -228,17 +222,9 @@ PF_Err FrameContext::abort() {
   return from > 0 && abort_calls_ >= from ? PF_Interrupt_CANCEL : PF_Err_NONE;
 }
 
-PF_Err FrameContext::progress(A_long current, A_long total) {
-  // The render's own thread is the only one that calls progress for its frame: a plain load and
-  // store, not a locked add (a frame of a million tiles makes a million calls).
-  const long calls = progress_count_.load(std::memory_order_relaxed) + 1;
-  progress_count_.store(calls, std::memory_order_relaxed);
-  if (request_.record_progress) {
-    std::lock_guard lock(mutex_);
-    progress_.emplace_back(current, total);
-  }
-  const long from = request_.cancel_from_progress_call;
-  return from > 0 && calls >= from ? PF_Interrupt_CANCEL : PF_Err_NONE;
+void FrameContext::record_progress(A_long current, A_long total) {
+  std::lock_guard lock(mutex_);
+  progress_.emplace_back(current, total);
 }
 
 std::vector<LayerCheckoutCall> FrameContext::layer_checkouts() const {
@@ -256,12 +242,12 @@ long FrameContext::abort_calls() const {
   return abort_calls_;
 }
 
-FrameScope::FrameScope(FrameContext& frame) : previous_(tls_frame) {
-  tls_frame = &frame;
+FrameScope::FrameScope(FrameContext& frame) : previous_(detail::tls_frame) {
+  detail::tls_frame = &frame;
 }
 
 FrameScope::~FrameScope() {
-  tls_frame = previous_;
+  detail::tls_frame = previous_;
 }
 
 }  // namespace host

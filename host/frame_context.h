@@ -17,6 +17,13 @@
 
 namespace host {
 
+class FrameContext;
+
+namespace detail {
+// The calling thread's current frame (see FrameScope); inline, as render callbacks read it per call.
+inline thread_local FrameContext* tls_frame = nullptr;
+}  // namespace detail
+
 class FrameContext {
  public:
   FrameContext(Effect& effect, const FrameRequest& request);
@@ -28,7 +35,10 @@ class FrameContext {
   // The frame current on this thread for `effect_ref`, or null (the misuse noted).
   static FrameContext* current(PF_ProgPtr effect_ref);
   // The frame current on this thread for `effect`, or null; nothing noted.
-  static FrameContext* current_for(const Effect& effect);
+  static FrameContext* current_for(const Effect& effect) {
+    FrameContext* frame = detail::tls_frame;
+    return frame != nullptr && &frame->effect_ == &effect ? frame : nullptr;
+  }
 
   Effect& effect() { return effect_; }
   const FrameRequest& request() const { return request_; }
@@ -48,7 +58,15 @@ class FrameContext {
   PF_Err dispose_world(const PF_EffectWorld& world);
 
   PF_Err abort();
-  PF_Err progress(A_long current, A_long total);
+  PF_Err progress(A_long current, A_long total) {
+    // Only the render's own thread reports progress for its frame: a plain load and store, not a
+    // locked add (a frame of a million tiles makes a million calls).
+    const long calls = progress_count_.load(std::memory_order_relaxed) + 1;
+    progress_count_.store(calls, std::memory_order_relaxed);
+    if (request_.record_progress) record_progress(current, total);
+    const long from = request_.cancel_from_progress_call;
+    return from > 0 && calls >= from ? PF_Interrupt_CANCEL : PF_Err_NONE;
+  }
 
   // Ends the frame as the application does: layer checkouts still open are released.
   void release_checkouts();
@@ -58,6 +76,7 @@ class FrameContext {
   WorldBuffer take_output() { return std::move(output_); }
 
  private:
+  void record_progress(A_long current, A_long total);
   // The frame's layer of a parameter index in the frame's depth, or null.
   const WorldBuffer* layer(PF_ParamIndex index) const;
 

@@ -15,15 +15,21 @@
 
 #include "host/call_log.h"
 #include "host/fault_plan.h"
+#include "host/session.h"
 
 namespace host {
 
 std::optional<Fault> pass_gate(std::string_view op, std::string args);
 // The gate of a session whose call log is not recording: the arguments are not even formatted.
-std::optional<Fault> pass_gate_unrecorded(std::string_view op);
+inline std::optional<Fault> pass_gate_unrecorded(std::string_view op) {
+  return current_session().faults().on_call(op);
+}
 // Whether the calling thread's session records calls (true outside any session: the call is refused
 // with its arguments printed).
-bool gate_records();
+inline bool gate_records() {
+  Session* session = Session::current();
+  return session == nullptr || session->log().recording();
+}
 
 template <typename... Args>
 std::optional<Fault> gate(std::string_view op, const Args&... args) {

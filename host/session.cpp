@@ -4,13 +4,6 @@
 
 namespace host {
 
-namespace {
-
-thread_local Session* tls_session = nullptr;
-thread_local Effect* tls_effect = nullptr;
-
-}  // namespace
-
 Session::Session() : handles_(ledger_) {
   register_standard_suites(suites_);
 }
@@ -26,26 +19,15 @@ std::vector<std::string> Session::registrations() const {
   return registrations_;
 }
 
-Session* Session::current() {
-  return tls_session;
-}
-Effect* Session::current_effect() {
-  return tls_effect;
-}
-
-Session& current_session() {
-  return *tls_session;
-}
-
 CallScope::CallScope(Session& session, Effect* effect)
-    : previous_session_(tls_session), previous_effect_(tls_effect) {
-  tls_session = &session;
-  tls_effect = effect;
+    : previous_session_(detail::tls_session), previous_effect_(detail::tls_effect) {
+  detail::tls_session = &session;
+  detail::tls_effect = effect;
 }
 
 CallScope::~CallScope() {
-  tls_session = previous_session_;
-  tls_effect = previous_effect_;
+  detail::tls_session = previous_session_;
+  detail::tls_effect = previous_effect_;
 }
 
 }  // namespace host

@@ -18,6 +18,14 @@
 namespace host {
 
 class Effect;
+class Session;
+
+namespace detail {
+// The calling thread's current session and effect (see CallScope). Inline, as every host call
+// reads them: a frame of a million tiles or samples makes millions of calls.
+inline thread_local Session* tls_session = nullptr;
+inline thread_local Effect* tls_effect = nullptr;
+}  // namespace detail
 
 class Session {
  public:
@@ -38,8 +46,8 @@ class Session {
   std::vector<std::string> registrations() const;
 
   // The session and effect of the calling thread's current call into the plug-in, or null.
-  static Session* current();
-  static Effect* current_effect();
+  static Session* current() { return detail::tls_session; }
+  static Effect* current_effect() { return detail::tls_effect; }
 
  private:
   Ledger ledger_;
@@ -52,7 +60,9 @@ class Session {
 };
 
 // The current session; only valid after the gate let a call through (it refuses calls without one).
-Session& current_session();
+inline Session& current_session() {
+  return *detail::tls_session;
+}
 
 // Makes `session` and `effect` the calling thread's current ones for its lifetime; nests.
 class CallScope {

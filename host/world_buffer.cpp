@@ -39,7 +39,19 @@ class WorldRegistry {
     generation_.fetch_add(1, std::memory_order_release);
   }
   std::optional<PixelDepth> find(const PF_EffectWorld& world) {
-    if (world.platform_ref == nullptr) return std::nullopt;
+    const RegisteredWorld* known = lookup(world);
+    if (known == nullptr) return std::nullopt;
+    return known->depth;
+  }
+  bool has_depth(const PF_EffectWorld& world, PixelDepth depth) {
+    const RegisteredWorld* known = lookup(world);
+    return known != nullptr && known->depth == depth;
+  }
+
+ private:
+  // The live world `world` describes exactly, or null; valid until the thread's next lookup.
+  const RegisteredWorld* lookup(const PF_EffectWorld& world) {
+    if (world.platform_ref == nullptr) return nullptr;
     struct LastFound {
       const void* identity = nullptr;
       std::uintptr_t generation = 0;
@@ -50,18 +62,17 @@ class WorldRegistry {
     if (last.identity != world.platform_ref || last.generation != generation) {
       std::lock_guard lock(mutex_);
       const auto found = worlds_.find(world.platform_ref);
-      if (found == worlds_.end()) return std::nullopt;
+      if (found == worlds_.end()) return nullptr;
       last = {world.platform_ref, generation, found->second};
     }
     const RegisteredWorld& known = last.world;
     if (world.data != known.data || world.rowbytes != known.rowbytes || world.width != known.width ||
         world.height != known.height) {
-      return std::nullopt;
+      return nullptr;
     }
-    return known.depth;
+    return &known;
   }
 
- private:
   std::mutex mutex_;
   std::unordered_map<const void*, RegisteredWorld> worlds_;
   std::atomic<std::uintptr_t> generation_{1};  // lock-free on 32-bit builds too; caches start at 0
@@ -146,6 +157,10 @@ void fill_rows(PixelDepth depth, std::byte* data, A_long rowbytes, A_long width,
 
 std::optional<PixelDepth> find_depth(const PF_EffectWorld& world) {
   return registry().find(world);
+}
+
+bool has_depth(const PF_EffectWorld& world, PixelDepth depth) {
+  return registry().has_depth(world, depth);
 }
 
 PF_PixelFormat find_pixel_format(const PF_EffectWorld& world) {
