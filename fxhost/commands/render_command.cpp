@@ -201,6 +201,9 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   const TimeBase time = TimeBaseForFps(options.fps);
   for (int frame : frames) FrameTime(time, frame);
   const OutputSpec output = ParseOutputSpec(options.output, frames.size());
+  if (output.kind == OutputKind::kMovie ||
+      (output.kind == OutputKind::kImages && output.format != FileFormat::kRaw))
+    PrepareImageFiles();
   const StopSignals stop_signals;
   const std::uint64_t budget = options.max_memory != 0 ? options.max_memory : DefaultMemoryBudget();
   const std::vector<host::FaultRule> faults = ParseFaultOptions(options.inject_faults);

@@ -20,6 +20,11 @@ enum class FileFormat { kPng, kTiff, kExr, kJpeg, kRaw };
 // Whether this build reads and writes image files at all.
 bool ImageFilesAvailable();
 
+// Opens what reading and writing image files needs (the image library module, see image_library.h),
+// so that a run that could not write its files stops before rendering: throws InputError naming what is
+// missing. Does nothing in a build without image files, whose writes fail with their own message.
+void PrepareImageFiles();
+
 // The depth a picture of `depth` is written in: PNG 8 or 16 (float as 16), TIFF and raw as it is, EXR
 // float, JPEG 8.
 host::PixelDepth FileDepth(FileFormat format, host::PixelDepth depth);

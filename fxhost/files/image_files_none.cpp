@@ -12,6 +12,8 @@ bool ImageFilesAvailable() {
   return false;
 }
 
+void PrepareImageFiles() {}
+
 Image ReadImageFile(const std::filesystem::path& path, std::uint64_t /*max_bytes*/, std::string*) {
   throw InputError("\"" + path.string() + "\": this fxhost is built without image files (use the test card)");
 }

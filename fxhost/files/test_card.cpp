@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "fxhost/files/image_convert.h"
 
@@ -47,18 +48,49 @@ RgbaF Hue(double h, double s, double v) {
   }
 }
 
-// Whether pixel (x, y) of a tile (origin at its top left, size w x h) is inside the tile's number.
-bool InNumber(int number, int x, int y, int w, int h) {
-  const int digits = number >= 10 ? 2 : 1;
-  const int scale = std::max(1, std::min(h / 2 / 5, w * 2 / 3 / (4 * digits - 1)));
-  const int text_w = (4 * digits - 1) * scale;
-  const int gx = x - (w - text_w) / 2;
-  const int gy = y - (h - 5 * scale) / 2;
-  if (gx < 0 || gy < 0 || gx >= text_w || gy >= 5 * scale) return false;
-  const int cell = gx / scale;
+// One tile of the card as its pixels need it: its colour, its border's width, and where its number
+// is drawn. Worked out once per tile, not per pixel.
+struct CardTile {
+  int left, top, width, height;
+  int line;  // border width
+  RgbaF colour;
+  int number, digits, scale;
+  int text_x, text_y, text_w, text_h;  // the number's box within the tile
+};
+
+CardTile MakeCardTile(ImageSize size, int row, int column) {
+  CardTile t{};
+  t.left = column * size.width / kTestCardColumns;
+  t.top = row * size.height / kTestCardRows;
+  t.width = (column + 1) * size.width / kTestCardColumns - t.left;
+  t.height = (row + 1) * size.height / kTestCardRows - t.top;
+  t.number = row * kTestCardColumns + column + 1;
+  t.line = std::max(1, std::min(t.width, t.height) / 40);
+  t.colour = Hue((t.number - 1) / double(kTestCardColumns * kTestCardRows), 0.65, 0.9);
+  t.digits = t.number >= 10 ? 2 : 1;
+  t.scale = std::max(1, std::min(t.height / 2 / 5, t.width * 2 / 3 / (4 * t.digits - 1)));
+  t.text_w = (4 * t.digits - 1) * t.scale;
+  t.text_h = 5 * t.scale;
+  t.text_x = (t.width - t.text_w) / 2;
+  t.text_y = (t.height - t.text_h) / 2;
+  return t;
+}
+
+// Whether pixel (tx, ty) of the tile (origin at its top left) is inside the tile's number.
+bool InNumber(const CardTile& t, int tx, int ty) {
+  const int gx = tx - t.text_x;
+  const int gy = ty - t.text_y;
+  if (gx < 0 || gy < 0 || gx >= t.text_w || gy >= t.text_h) return false;
+  const int cell = gx / t.scale;
   if (cell % 4 == 3) return false;  // the gap between digits
-  const int digit = digits == 2 && cell < 4 ? number / 10 : number % 10;
-  return (kDigits[digit][gy / scale] >> (2 - cell % 4)) & 1;
+  const int digit = t.digits == 2 && cell < 4 ? t.number / 10 : t.number % 10;
+  return (kDigits[digit][gy / t.scale] >> (2 - cell % 4)) & 1;
+}
+
+// Alpha rises smoothly from 0 at the card's border to 1 at `edge` pixels inside it.
+float EdgeAlpha(double distance, double edge) {
+  const double s = std::min(1.0, distance / edge);
+  return static_cast<float>(s * s * (3 - 2 * s));
 }
 
 }  // namespace
@@ -66,30 +98,37 @@ bool InNumber(int number, int x, int y, int w, int h) {
 Image MakeTestCard(ImageSize size, host::PixelDepth depth) {
   ImageF card(size.width, size.height);
   const double edge = std::max(1.0, std::min(size.width, size.height) / 20.0);
+  std::array<CardTile, kTestCardColumns * kTestCardRows> tiles{};
+  for (int row = 0; row < kTestCardRows; ++row) {
+    for (int column = 0; column < kTestCardColumns; ++column) {
+      tiles[static_cast<std::size_t>(row * kTestCardColumns + column)] = MakeCardTile(size, row, column);
+    }
+  }
+  // Per column of the card: its tile's column, and its distance to the nearer side edge.
+  std::vector<int> column_of(static_cast<std::size_t>(size.width));
+  std::vector<double> side_distance(static_cast<std::size_t>(size.width));
+  for (int x = 0; x < size.width; ++x) {
+    column_of[static_cast<std::size_t>(x)] =
+        std::min(kTestCardColumns - 1, x * kTestCardColumns / size.width);
+    side_distance[static_cast<std::size_t>(x)] = std::min(x + 0.5, size.width - x - 0.5);
+  }
   for (int y = 0; y < size.height; ++y) {
     const int row = std::min(kTestCardRows - 1, y * kTestCardRows / size.height);
-    const int top = row * size.height / kTestCardRows;
-    const int tile_h = (row + 1) * size.height / kTestCardRows - top;
+    const CardTile* row_tiles = &tiles[static_cast<std::size_t>(row * kTestCardColumns)];
+    const double row_distance = std::min(y + 0.5, size.height - y - 0.5);
+    RgbaF* out = &card.at(0, y);
     for (int x = 0; x < size.width; ++x) {
-      const int column = std::min(kTestCardColumns - 1, x * kTestCardColumns / size.width);
-      const int left = column * size.width / kTestCardColumns;
-      const int tile_w = (column + 1) * size.width / kTestCardColumns - left;
-      const int number = row * kTestCardColumns + column + 1;
-      const int tx = x - left;
-      const int ty = y - top;
-      const int line = std::max(1, std::min(tile_w, tile_h) / 40);
-
-      RgbaF pixel = Hue((number - 1) / double(kTestCardColumns * kTestCardRows), 0.65, 0.9);
-      if (tx < line || ty < line || tx >= tile_w - line || ty >= tile_h - line) {
+      const CardTile& t = row_tiles[column_of[static_cast<std::size_t>(x)]];
+      const int tx = x - t.left;
+      const int ty = y - t.top;
+      RgbaF pixel = t.colour;
+      if (tx < t.line || ty < t.line || tx >= t.width - t.line || ty >= t.height - t.line) {
         pixel = {0.1f, 0.1f, 0.1f, 1};
-      } else if (InNumber(number, tx, ty, tile_w, tile_h)) {
+      } else if (InNumber(t, tx, ty)) {
         pixel = {1, 1, 1, 1};
       }
-      // Alpha rises smoothly from 0 at the card's border to 1 at `edge` pixels inside it.
-      const double distance = std::min({x + 0.5, size.width - x - 0.5, y + 0.5, size.height - y - 0.5});
-      const double s = std::min(1.0, distance / edge);
-      pixel.a = static_cast<float>(s * s * (3 - 2 * s));
-      card.at(x, y) = pixel;
+      pixel.a = EdgeAlpha(std::min(side_distance[static_cast<std::size_t>(x)], row_distance), edge);
+      out[x] = pixel;
     }
   }
   return ConvertDepth(card, depth);
