@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fxhost/files/image_convert.h"
+#include "host/channel.h"
 
 namespace fxhost {
 namespace {
@@ -95,15 +96,37 @@ float EdgeAlpha(double distance, double edge) {
 
 }  // namespace
 
-Image MakeTestCard(ImageSize size, host::PixelDepth depth) {
-  ImageF card(size.width, size.height);
+namespace {
+
+// A float colour of the card in the depth of Channel, as ConvertDepth converts it.
+template <typename Channel>
+Rgba<Channel> InDepth(const RgbaF& p) {
+  return {host::convert_channel<Channel>(p.r), host::convert_channel<Channel>(p.g),
+          host::convert_channel<Channel>(p.b), host::convert_channel<Channel>(p.a)};
+}
+
+// The card drawn straight in the depth of Channel: the same pixels as drawing it in float and
+// converting it (each channel is converted on its own), with the few colours a tile has converted once
+// per tile, and alpha converted only near the card's border, where it is not 1.
+template <typename Channel>
+ImageOf<Rgba<Channel>> DrawCard(ImageSize size) {
+  using Pixel = Rgba<Channel>;
+  ImageOf<Pixel> card(size.width, size.height);
   const double edge = std::max(1.0, std::min(size.width, size.height) / 20.0);
-  std::array<CardTile, kTestCardColumns * kTestCardRows> tiles{};
+  struct TileColours {
+    CardTile tile;
+    Pixel colour, border, number;
+  };
+  std::array<TileColours, kTestCardColumns * kTestCardRows> tiles{};
   for (int row = 0; row < kTestCardRows; ++row) {
     for (int column = 0; column < kTestCardColumns; ++column) {
-      tiles[static_cast<std::size_t>(row * kTestCardColumns + column)] = MakeCardTile(size, row, column);
+      const CardTile tile = MakeCardTile(size, row, column);
+      tiles[static_cast<std::size_t>(row * kTestCardColumns + column)] = {
+          tile, InDepth<Channel>(tile.colour), InDepth<Channel>({0.1f, 0.1f, 0.1f, 1}),
+          InDepth<Channel>({1, 1, 1, 1})};
     }
   }
+  const Channel opaque = host::convert_channel<Channel>(1.0f);
   // Per column of the card: its tile's column, and its distance to the nearer side edge.
   std::vector<int> column_of(static_cast<std::size_t>(size.width));
   std::vector<double> side_distance(static_cast<std::size_t>(size.width));
@@ -114,24 +137,41 @@ Image MakeTestCard(ImageSize size, host::PixelDepth depth) {
   }
   for (int y = 0; y < size.height; ++y) {
     const int row = std::min(kTestCardRows - 1, y * kTestCardRows / size.height);
-    const CardTile* row_tiles = &tiles[static_cast<std::size_t>(row * kTestCardColumns)];
+    const TileColours* row_tiles = &tiles[static_cast<std::size_t>(row * kTestCardColumns)];
     const double row_distance = std::min(y + 0.5, size.height - y - 0.5);
-    RgbaF* out = &card.at(0, y);
+    Pixel* out = &card.at(0, y);
     for (int x = 0; x < size.width; ++x) {
-      const CardTile& t = row_tiles[column_of[static_cast<std::size_t>(x)]];
+      const TileColours& c = row_tiles[column_of[static_cast<std::size_t>(x)]];
+      const CardTile& t = c.tile;
       const int tx = x - t.left;
       const int ty = y - t.top;
-      RgbaF pixel = t.colour;
+      Pixel pixel = c.colour;
       if (tx < t.line || ty < t.line || tx >= t.width - t.line || ty >= t.height - t.line) {
-        pixel = {0.1f, 0.1f, 0.1f, 1};
+        pixel = c.border;
       } else if (InNumber(t, tx, ty)) {
-        pixel = {1, 1, 1, 1};
+        pixel = c.number;
       }
-      pixel.a = EdgeAlpha(std::min(side_distance[static_cast<std::size_t>(x)], row_distance), edge);
+      // EdgeAlpha is exactly 1 from `edge` pixels inside on.
+      const double distance = std::min(side_distance[static_cast<std::size_t>(x)], row_distance);
+      pixel.a = distance >= edge ? opaque : host::convert_channel<Channel>(EdgeAlpha(distance, edge));
       out[x] = pixel;
     }
   }
-  return ConvertDepth(card, depth);
+  return card;
+}
+
+}  // namespace
+
+Image MakeTestCard(ImageSize size, host::PixelDepth depth) {
+  switch (depth) {
+    case host::PixelDepth::k8Bit:
+      return DrawCard<std::uint8_t>(size);
+    case host::PixelDepth::k16Bit:
+      return DrawCard<std::uint16_t>(size);
+    case host::PixelDepth::kFloat:
+      break;
+  }
+  return DrawCard<float>(size);
 }
 
 }  // namespace fxhost
