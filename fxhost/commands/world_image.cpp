@@ -32,20 +32,6 @@ void CopyIn(const ImageOf<Rgba<Channel>>& image, host::WorldBuffer& world) {
   }
 }
 
-template <typename Channel>
-ImageOf<Rgba<Channel>> CopyOut(const host::WorldBuffer& world) {
-  using HostPixel = typename HostPixelOf<Channel>::type;
-  ImageOf<Rgba<Channel>> image(world.width(), world.height());
-  for (int y = 0; y < image.height; ++y) {
-    auto row = world.row<HostPixel>(y);
-    for (int x = 0; x < image.width; ++x) {
-      const HostPixel& p = row[static_cast<std::size_t>(x)];
-      image.at(x, y) = Rgba<Channel>{p.red, p.green, p.blue, p.alpha};
-    }
-  }
-  return image;
-}
-
 }  // namespace
 
 host::WorldBuffer WorldFromImage(const Image& image) {
@@ -55,14 +41,7 @@ host::WorldBuffer WorldFromImage(const Image& image) {
 }
 
 Image ImageFromWorld(const host::WorldBuffer& world) {
-  switch (world.depth()) {
-    case host::PixelDepth::k8Bit:
-      return CopyOut<std::uint8_t>(world);
-    case host::PixelDepth::k16Bit:
-      return CopyOut<std::uint16_t>(world);
-    default:
-      return CopyOut<float>(world);
-  }
+  return ImageOfRows(RowsOfWorld(world));
 }
 
 FrameRows RowsOfWorld(const host::WorldBuffer& world) {

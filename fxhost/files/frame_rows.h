@@ -28,4 +28,11 @@ struct FrameRows {
   const std::byte* row(int y) const { return data + static_cast<std::ptrdiff_t>(y) * stride; }
 };
 
+// Rows first to first + count - 1 of `rows` as a picture of their depth (channels reordered to red,
+// green, blue, alpha; the values as they are).
+Image ImageOfRows(const FrameRows& rows, int first, int count);
+inline Image ImageOfRows(const FrameRows& rows) {
+  return ImageOfRows(rows, 0, rows.height);
+}
+
 }  // namespace fxhost

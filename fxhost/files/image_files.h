@@ -54,5 +54,9 @@ void WriteRawFile(const std::filesystem::path& path, const FrameRows& rows);
 // are written as they are). Throws std::runtime_error naming the file when it cannot be written.
 void WriteImageFile(const std::filesystem::path& path, const Image& image, FileFormat format,
                     std::string_view colour_space = {});
+// The same from a rendered frame's rows, converted and written a scanline at a time: no whole copy of
+// the frame is made. The same file as WriteImageFile(path, ImageOfRows(rows), ...).
+void WriteImageFile(const std::filesystem::path& path, const FrameRows& rows, FileFormat format,
+                    std::string_view colour_space = {});
 
 }  // namespace fxhost

@@ -24,4 +24,10 @@ void WriteImageFile(const std::filesystem::path& path, const Image& image, FileF
   throw std::runtime_error("\"" + path.string() + "\": this fxhost is built without image files");
 }
 
+void WriteImageFile(const std::filesystem::path& path, const FrameRows& rows, FileFormat format,
+                    std::string_view) {
+  if (format == FileFormat::kRaw) return WriteRawFile(path, rows);
+  throw std::runtime_error("\"" + path.string() + "\": this fxhost is built without image files");
+}
+
 }  // namespace fxhost

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "fxhost/cli/image_size.h"
@@ -111,22 +112,38 @@ Image ReadPixels(OIIO::ImageInput& in, const std::filesystem::path& path, const 
   return image;
 }
 
+// Writes a band of rows, first on, as the file's scanlines (colour then alpha, the file's scale).
 template <typename T>
-void WritePixels(OIIO::ImageOutput& out, const ImageOf<Rgba<T>>& image, int channels,
-                 const std::filesystem::path& path, const LibraryMessages& printed) {
+void WriteBand(OIIO::ImageOutput& out, const ImageOf<Rgba<T>>& band, int first, int channels,
+               const std::filesystem::path& path, const LibraryMessages& printed) {
   std::vector<T> data;
-  data.reserve(image.pixels.size() * channels);
-  for (const Rgba<T>& p : image.pixels) {
+  data.reserve(band.pixels.size() * channels);
+  for (const Rgba<T>& p : band.pixels) {
     data.push_back(ToFile(p.r));
     data.push_back(ToFile(p.g));
     data.push_back(ToFile(p.b));
     if (channels == 4) data.push_back(ToFile(p.a));
   }
-  if (!out.write_image(TypeOf<T>(), data.data())) {
+  if (!out.write_scanlines(first, first + band.height, 0, TypeOf<T>(), data.data())) {
     throw std::runtime_error("cannot write " + Quoted(path) + ": " +
                              LibraryError(out.geterror(), printed, "write failed"));
   }
 }
+
+// Rows first to first + count - 1 of `image`, as a picture of its depth.
+Image Band(const Image& image, int first, int count) {
+  return std::visit(
+      [&](const auto& typed) -> Image {
+        std::remove_cvref_t<decltype(typed)> band(typed.width, count);
+        const auto begin = typed.pixels.begin() + static_cast<std::ptrdiff_t>(first) * typed.width;
+        std::copy(begin, begin + static_cast<std::ptrdiff_t>(count) * typed.width, band.pixels.begin());
+        return band;
+      },
+      image);
+}
+
+// Rows a write converts and hands to the library at once: a few, so a frame is never copied whole.
+constexpr int kBandRows = 16;
 
 const char* FormatName(FileFormat format) {
   switch (format) {
@@ -192,9 +209,14 @@ Image ReadImageFile(const std::filesystem::path& path, std::uint64_t max_bytes, 
   return image;
 }
 
-void WriteImageFile(const std::filesystem::path& path, const Image& image, FileFormat format,
-                    std::string_view colour_space) {
-  if (format == FileFormat::kRaw) return WriteRawFile(path, image);
+namespace {
+
+// Writes a width x height picture of `depth` as `format`, band by band: band(first, count) gives its
+// rows first to first + count - 1. Each band is converted as a whole picture would be (every step is
+// per pixel), so the file is the same as from one conversion of the whole picture.
+template <typename BandOf>
+void WriteBands(const std::filesystem::path& path, int width, int height, host::PixelDepth depth,
+                FileFormat format, std::string_view colour_space, BandOf band_of) {
   // Declared first so that it is destroyed last: the writer has closed the temporary file before a
   // failed write removes it.
   AtomicFile file(path);
@@ -205,15 +227,13 @@ void WriteImageFile(const std::filesystem::path& path, const Image& image, FileF
                              LibraryError(OIIO::geterror(), printed, "no writer"));
   }
 
-  const host::PixelDepth depth = FileDepth(format, DepthOf(image));
-  Image pixels = format == FileFormat::kJpeg ? Image(FlattenOnBlack8(image)) : ConvertDepth(image, depth);
-  if (format == FileFormat::kExr) Premultiply(std::get<ImageF>(pixels));
+  const host::PixelDepth file_depth = FileDepth(format, depth);
   const int channels = format == FileFormat::kJpeg ? 3 : 4;
-  const OIIO::TypeDesc type = depth == host::PixelDepth::k8Bit    ? OIIO::TypeDesc::UINT8
-                              : depth == host::PixelDepth::k16Bit ? OIIO::TypeDesc::UINT16
-                                                                  : OIIO::TypeDesc::FLOAT;
+  const OIIO::TypeDesc type = file_depth == host::PixelDepth::k8Bit    ? OIIO::TypeDesc::UINT8
+                              : file_depth == host::PixelDepth::k16Bit ? OIIO::TypeDesc::UINT16
+                                                                       : OIIO::TypeDesc::FLOAT;
 
-  OIIO::ImageSpec spec(WidthOf(image), HeightOf(image), channels, type);
+  OIIO::ImageSpec spec(width, height, channels, type);
   if (format == FileFormat::kPng || format == FileFormat::kTiff) spec.attribute("oiio:UnassociatedAlpha", 1);
   if (format == FileFormat::kJpeg) spec.attribute("Compression", "jpeg:95");
   if (!colour_space.empty()) spec.attribute("oiio:ColorSpace", colour_space);
@@ -222,12 +242,34 @@ void WriteImageFile(const std::filesystem::path& path, const Image& image, FileF
     throw std::runtime_error("cannot write " + Quoted(path) + ": " +
                              LibraryError(out->geterror(), printed, "cannot be opened"));
   }
-  std::visit([&](const auto& typed) { WritePixels(*out, typed, channels, path, printed); }, pixels);
+  for (int first = 0; first < height; first += kBandRows) {
+    const Image band = band_of(first, std::min(kBandRows, height - first));
+    Image pixels =
+        format == FileFormat::kJpeg ? Image(FlattenOnBlack8(band)) : ConvertDepth(band, file_depth);
+    if (format == FileFormat::kExr) Premultiply(std::get<ImageF>(pixels));
+    std::visit([&](const auto& typed) { WriteBand(*out, typed, first, channels, path, printed); }, pixels);
+  }
   if (!out->close()) {
     throw std::runtime_error("cannot write " + Quoted(path) + ": " +
                              LibraryError(out->geterror(), printed, "write failed"));
   }
   file.Commit();
+}
+
+}  // namespace
+
+void WriteImageFile(const std::filesystem::path& path, const Image& image, FileFormat format,
+                    std::string_view colour_space) {
+  if (format == FileFormat::kRaw) return WriteRawFile(path, image);
+  WriteBands(path, WidthOf(image), HeightOf(image), DepthOf(image), format, colour_space,
+             [&](int first, int count) { return Band(image, first, count); });
+}
+
+void WriteImageFile(const std::filesystem::path& path, const FrameRows& rows, FileFormat format,
+                    std::string_view colour_space) {
+  if (format == FileFormat::kRaw) return WriteRawFile(path, rows);
+  WriteBands(path, rows.width, rows.height, rows.depth, format, colour_space,
+             [&](int first, int count) { return ImageOfRows(rows, first, count); });
 }
 
 }  // namespace fxhost

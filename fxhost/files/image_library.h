@@ -24,6 +24,8 @@ struct ImageLibraryFunctions {
                            std::string* colour_space);
   void (*write_image_file)(const std::filesystem::path& path, const Image& image, FileFormat format,
                            std::string_view colour_space);
+  void (*write_image_rows)(const std::filesystem::path& path, const FrameRows& rows, FileFormat format,
+                           std::string_view colour_space);
   std::string (*known_colour_space)(std::string_view name);
   std::string (*check_colour_space)(std::string_view name, std::string_view what);
   bool (*same_colour_space)(std::string_view a, std::string_view b);

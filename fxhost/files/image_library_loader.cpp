@@ -33,6 +33,7 @@ const void* const kImageLibraryTakes[] = {
     reinterpret_cast<const void*>(&FormatColourSpace),
     reinterpret_cast<const void*>(&DepthOf),
     reinterpret_cast<const void*>(&FileDepth),
+    reinterpret_cast<const void*>(static_cast<Image (*)(const FrameRows&, int, int)>(&ImageOfRows)),
 };
 
 namespace {
@@ -89,6 +90,12 @@ void WriteImageFile(const std::filesystem::path& path, const Image& image, FileF
                     std::string_view colour_space) {
   if (format == FileFormat::kRaw) return WriteRawFile(path, image);
   ImageLibrary().write_image_file(path, image, format, colour_space);
+}
+
+void WriteImageFile(const std::filesystem::path& path, const FrameRows& rows, FileFormat format,
+                    std::string_view colour_space) {
+  if (format == FileFormat::kRaw) return WriteRawFile(path, rows);
+  ImageLibrary().write_image_rows(path, rows, format, colour_space);
 }
 
 std::string KnownColourSpace(std::string_view name) {

@@ -7,8 +7,16 @@
 
 extern "C" __attribute__((visibility("default"))) const fxhost::ImageLibraryFunctions*
 fxhost_image_library_functions() {
-  static const fxhost::ImageLibraryFunctions functions{fxhost::ReadImageFile,    fxhost::WriteImageFile,
-                                                       fxhost::KnownColourSpace, fxhost::CheckColourSpace,
-                                                       fxhost::SameColourSpace,  fxhost::ConvertColour};
+  using WriteImage =
+      void (*)(const std::filesystem::path&, const fxhost::Image&, fxhost::FileFormat, std::string_view);
+  using WriteRows =
+      void (*)(const std::filesystem::path&, const fxhost::FrameRows&, fxhost::FileFormat, std::string_view);
+  static const fxhost::ImageLibraryFunctions functions{fxhost::ReadImageFile,
+                                                       static_cast<WriteImage>(fxhost::WriteImageFile),
+                                                       static_cast<WriteRows>(fxhost::WriteImageFile),
+                                                       fxhost::KnownColourSpace,
+                                                       fxhost::CheckColourSpace,
+                                                       fxhost::SameColourSpace,
+                                                       fxhost::ConvertColour};
   return &functions;
 }

@@ -14,6 +14,7 @@
 #include "fxhost/cli/input_error.h"
 #include "fxhost/commands/world_image.h"
 #include "fxhost/files/image_convert.h"
+#include "fxhost/files/output_spec.h"
 #include "fxhost/files/test_card.h"
 #include "fxhost/frames/frame_checksum.h"
 
@@ -129,6 +130,25 @@ TEST(ImageFiles, EightBitAndFloatRoundTripsAreExact) {
   WriteImageFile(folder / "c.tiff", card, FileFormat::kTiff);
   EXPECT_EQ(ReadImageFile(folder / "c.png"), card);
   EXPECT_EQ(ReadImageFile(folder / "c.tiff"), card);
+}
+
+// A frame written from a world's rows in place, band by band, is the file written from the whole
+// picture: every format and depth, padded rows, a height that is not a whole number of bands.
+TEST(ImageFiles, FramesWrittenFromRowsEqualFramesWrittenFromPictures) {
+  const testing::TempFolder folder("rows");
+  for (const host::PixelDepth depth :
+       {host::PixelDepth::k8Bit, host::PixelDepth::k16Bit, host::PixelDepth::kFloat}) {
+    const Image card = MakeTestCard({45, 37}, depth);
+    const host::WorldBuffer world = PaddedWorldOf(card);
+    for (const char* extension : {"png", "tif", "exr", "jpg"}) {
+      const std::string name = std::to_string(host::bits_per_channel(depth)) + "." + extension;
+      const FileFormat format =
+          ParseOutputSpec((folder / ("f." + std::string(extension))).string(), 1).format;
+      WriteImageFile(folder / ("picture" + name), card, format);
+      WriteImageFile(folder / ("rows" + name), RowsOfWorld(world), format);
+      EXPECT_EQ(ReadImageFile(folder / ("rows" + name)), ReadImageFile(folder / ("picture" + name))) << name;
+    }
+  }
 }
 
 TEST(ImageFiles, ExrIsPremultipliedOnDiskAndStraightInMemory) {
