@@ -57,47 +57,34 @@ inline int32_t DrawQuarter(PuzzleRng& rng) {
   return next_int(rng) >> 29;
 }
 
-// The generator k + 1 draws ahead in one step: state * kJumpMultiplier[k] + kJumpIncrement[k]
-// (modulo 2^32) is the state after k + 1 draws.
+// The generator two draws ahead in one step: state * kTwoStepMultiplier + kTwoStepIncrement is the
+// state after two draws (modulo 2^32).
 constexpr uint32_t kStepMultiplier = 1103515245u;
 constexpr uint32_t kStepIncrement = 12345u;
-constexpr uint32_t kJumpMultiplier[4] = {kStepMultiplier, kStepMultiplier* kStepMultiplier,
-                                         kStepMultiplier* kStepMultiplier* kStepMultiplier,
-                                         kStepMultiplier* kStepMultiplier* kStepMultiplier* kStepMultiplier};
-constexpr uint32_t kJumpIncrement[4] = {
-    kStepIncrement, kStepMultiplier* kStepIncrement + kStepIncrement,
-    kStepMultiplier*(kStepMultiplier* kStepIncrement + kStepIncrement) + kStepIncrement,
-    kStepMultiplier*(kStepMultiplier*(kStepMultiplier* kStepIncrement + kStepIncrement) + kStepIncrement) +
-        kStepIncrement};
+constexpr uint32_t kTwoStepMultiplier = kStepMultiplier * kStepMultiplier;
+constexpr uint32_t kTwoStepIncrement = kStepMultiplier * kStepIncrement + kStepIncrement;
 
 // The quarter of the first of the next draws that `open` (bit q set: quarter q may be taken)
 // accepts, and the generator advanced past that draw, exactly as drawing one at a time until a
-// draw is accepted. Four draws are made at once, independent of one another, and the first
-// accepted one is picked without a branch; a branch is taken only when none of the four is.
+// draw is accepted. Two draws are made at once, independent of each other, and the first accepted
+// one is picked without a branch; a branch is taken only when neither is accepted.
 inline int32_t DrawOpenQuarter(PuzzleRng& rng, uint32_t open) {
   uint32_t state = rng.state;
   for (;;) {
-    const uint32_t s0 = state * kJumpMultiplier[0] + kJumpIncrement[0];
-    const uint32_t s1 = state * kJumpMultiplier[1] + kJumpIncrement[1];
-    const uint32_t s2 = state * kJumpMultiplier[2] + kJumpIncrement[2];
-    const uint32_t s3 = state * kJumpMultiplier[3] + kJumpIncrement[3];
+    const uint32_t first = state * kStepMultiplier + kStepIncrement;
+    const uint32_t second = state * kTwoStepMultiplier + kTwoStepIncrement;
     // A draw's quarter is bits 29 and 30 of its state (next_int clears bit 31).
-    const uint32_t a0 = (open >> ((s0 >> 29) & 3u)) & 1u;
-    const uint32_t a1 = (open >> ((s1 >> 29) & 3u)) & 1u;
-    const uint32_t a2 = (open >> ((s2 >> 29) & 3u)) & 1u;
-    const uint32_t a3 = (open >> ((s3 >> 29) & 3u)) & 1u;
-    if ((a0 | a1 | a2 | a3) != 0) {
-      // The first accepted draw as a mask of all ones, the others as zero: a select without a
-      // branch (a branch here would be mispredicted about as often as a draw is refused).
-      const uint32_t m0 = 0u - a0;
-      const uint32_t m1 = 0u - (a1 & ~a0);
-      const uint32_t m2 = 0u - (a2 & ~(a0 | a1));
-      const uint32_t m3 = 0u - (a3 & ~(a0 | a1 | a2));
-      const uint32_t taken = (s0 & m0) | (s1 & m1) | (s2 & m2) | (s3 & m3);
+    const uint32_t first_open = (open >> ((first >> 29) & 3u)) & 1u;
+    const uint32_t second_open = (open >> ((second >> 29) & 3u)) & 1u;
+    if ((first_open | second_open) != 0) {
+      // All ones when the first draw is taken: a select without a branch (a branch here would be
+      // mispredicted about as often as a draw is refused).
+      const uint32_t first_taken = 0u - first_open;
+      const uint32_t taken = (first & first_taken) | (second & ~first_taken);
       rng.state = taken;
       return static_cast<int32_t>((taken >> 29) & 3u);
     }
-    state = s3;
+    state = second;
   }
 }
 
