@@ -41,7 +41,8 @@ namespace {
 std::filesystem::path ModulePath() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path(kImageLibraryModule) : program.parent_path() / kImageLibraryModule;
+  // Always a path, never a bare name the loader would look for on its own search path.
+  return (error ? std::filesystem::path(".") : program.parent_path()) / kImageLibraryModule;
 }
 
 const ImageLibraryFunctions& OpenImageLibrary() {
