@@ -116,8 +116,9 @@ GapWalkResult WalkGap(const GapWalkSettings& settings, int32_t* current_order, i
   int32_t previous_gap = missing;
   int32_t row = gap / columns;
   int32_t column = gap % columns;
-  // Held in locals: the stores into the orders could otherwise alias the settings' fields.
   int32_t sliding = missing;  // what the last move slid (none yet: the gap's own cell holds it)
+  // Everything the loop reads is held in locals, the move count included: a store into the orders
+  // could otherwise alias a field of the settings and make the compiler read it again every move.
   for (int32_t moves_left = settings.move_count; moves_left > 0; --moves_left) {
     // Only the two entries that the preceding move swapped differ; bring them up to date with the
     // values it stored (on the first move both positions are the missing tile's, which it holds).
