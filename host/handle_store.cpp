@@ -1,6 +1,5 @@
 #include "host/handle_store.h"
 
-#include <new>
 #include <sstream>
 
 namespace host {
@@ -24,8 +23,7 @@ PF_Handle HandleStore::create(std::size_t size) {
   auto block = std::make_unique<Block>();
   block->size = size;
   // A zero-sized block still gets a distinct address.
-  block->data.reset(static_cast<std::byte*>(std::calloc(size == 0 ? 1 : size, 1)));
-  if (block->data == nullptr) throw std::bad_alloc();
+  block->data = allocate_zeroed(size == 0 ? 1 : size);
   block->master = block->data.get();
   PF_Handle handle = &block->master;
   {

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 #include "host/ledger.h"
+#include "host/zeroed_bytes.h"
 #include "pf_host_interface.h"
 
 namespace host {
@@ -35,11 +35,7 @@ class HandleStore {
  private:
   struct Block {
     void* master = nullptr;  // the handle points here
-    // From calloc: zeroed, and a large block comes as fresh zero pages without a pass of its own.
-    struct Free {
-      void operator()(std::byte* bytes) const noexcept { std::free(bytes); }
-    };
-    std::unique_ptr<std::byte[], Free> data;
+    ZeroedBytes data;
     std::size_t size = 0;
     int locks = 0;
   };

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
-#include <new>
 #include <unordered_map>
 #include <utility>
 
@@ -197,9 +196,7 @@ WorldBuffer::WorldBuffer(A_long width, A_long height, PixelDepth depth, A_long r
   rowbytes_ = static_cast<A_long>((width + row_padding) * static_cast<A_long>(bytes_per_pixel(depth)));
   if (width > 0 && height > 0) {
     // Every byte, padding included, starts at zero.
-    pixels_.reset(static_cast<std::byte*>(
-        std::calloc(static_cast<std::size_t>(rowbytes_) * static_cast<std::size_t>(height), 1)));
-    if (pixels_ == nullptr) throw std::bad_alloc();
+    pixels_ = allocate_zeroed(static_cast<std::size_t>(rowbytes_) * static_cast<std::size_t>(height));
   }
   identity_ = std::make_unique<char>();
 

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,6 +17,7 @@
 #include <string>
 
 #include "host/pixel_depth.h"
+#include "host/zeroed_bytes.h"
 #include "pf_host_interface.h"
 
 namespace host {
@@ -132,11 +132,7 @@ class WorldBuffer {
   A_long height_;
   A_long row_padding_;
   A_long rowbytes_;
-  // From calloc: zeroed, and a large world comes as fresh zero pages without a pass of its own.
-  struct Free {
-    void operator()(std::byte* bytes) const noexcept { std::free(bytes); }
-  };
-  std::unique_ptr<std::byte[], Free> pixels_;
+  ZeroedBytes pixels_;
   // A unique address that names this world in the registry; moves with the pixels.
   std::unique_ptr<char> identity_;
   PF_EffectWorld world_;

@@ -14,12 +14,9 @@ float Clamp01(float v) {
 
 template <typename ToPixel, typename FromPixel>
 ImageOf<ToPixel> Convert(const ImageOf<FromPixel>& from) {
-  using T = decltype(ToPixel::r);
   ImageOf<ToPixel> to(from.width, from.height);
-  std::transform(from.pixels.begin(), from.pixels.end(), to.pixels.begin(), [](const FromPixel& p) {
-    return ToPixel{host::convert_channel<T>(p.r), host::convert_channel<T>(p.g),
-                   host::convert_channel<T>(p.b), host::convert_channel<T>(p.a)};
-  });
+  std::transform(from.pixels.begin(), from.pixels.end(), to.pixels.begin(),
+                 [](const FromPixel& p) { return ConvertPixel<ToPixel>(p); });
   return to;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "fxhost/files/image.h"
+#include "host/channel.h"
 
 namespace fxhost {
 
@@ -14,6 +15,13 @@ std::uint16_t HostToFile16(std::uint16_t host_value);
 
 // The same picture in another depth, each channel converted by host::convert_channel (host/channel.h).
 Image ConvertDepth(const Image& image, host::PixelDepth depth);
+// One pixel in another depth, each channel as host::convert_channel gives it: ConvertDepth's rule.
+template <typename ToPixel, typename FromPixel>
+ToPixel ConvertPixel(const FromPixel& p) {
+  using T = decltype(ToPixel::r);
+  return ToPixel{host::convert_channel<T>(p.r), host::convert_channel<T>(p.g), host::convert_channel<T>(p.b),
+                 host::convert_channel<T>(p.a)};
+}
 
 // Colour multiplied by alpha, for files that store premultiplied colour.
 void Premultiply(ImageF& image);

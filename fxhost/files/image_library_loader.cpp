@@ -63,16 +63,10 @@ const ImageLibraryFunctions& OpenImageLibrary() {
 }  // namespace
 
 const ImageLibraryFunctions& ImageLibrary() {
-  // Opened once; a failure is thrown again to every caller.
-  static const ImageLibraryFunctions* const functions = []() -> const ImageLibraryFunctions* {
-    try {
-      return &OpenImageLibrary();
-    } catch (const InputError&) {
-      return nullptr;
-    }
-  }();
-  if (functions == nullptr) OpenImageLibrary();  // throws its message
-  return *functions;
+  // Opened once. A failed opening throws, and leaves the static to be initialised again by the
+  // next caller, which then throws the same message.
+  static const ImageLibraryFunctions& functions = OpenImageLibrary();
+  return functions;
 }
 
 bool ImageFilesAvailable() {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "fxhost/files/image_convert.h"
-#include "host/channel.h"
 
 namespace fxhost {
 namespace {
@@ -94,17 +93,6 @@ float EdgeAlpha(double distance, double edge) {
   return static_cast<float>(s * s * (3 - 2 * s));
 }
 
-}  // namespace
-
-namespace {
-
-// A float colour of the card in the depth of Channel, as ConvertDepth converts it.
-template <typename Channel>
-Rgba<Channel> InDepth(const RgbaF& p) {
-  return {host::convert_channel<Channel>(p.r), host::convert_channel<Channel>(p.g),
-          host::convert_channel<Channel>(p.b), host::convert_channel<Channel>(p.a)};
-}
-
 // The card drawn straight in the depth of Channel: the same pixels as drawing it in float and
 // converting it (each channel is converted on its own), with the few colours a tile has converted once
 // per tile, and alpha converted only near the card's border, where it is not 1.
@@ -122,8 +110,8 @@ ImageOf<Rgba<Channel>> DrawCard(ImageSize size) {
     for (int column = 0; column < kTestCardColumns; ++column) {
       const CardTile tile = MakeCardTile(size, row, column);
       tiles[static_cast<std::size_t>(row * kTestCardColumns + column)] = {
-          tile, InDepth<Channel>(tile.colour), InDepth<Channel>({0.1f, 0.1f, 0.1f, 1}),
-          InDepth<Channel>({1, 1, 1, 1})};
+          tile, ConvertPixel<Pixel>(tile.colour), ConvertPixel<Pixel>(RgbaF{0.1f, 0.1f, 0.1f, 1}),
+          ConvertPixel<Pixel>(RgbaF{1, 1, 1, 1})};
     }
   }
   const Channel opaque = host::convert_channel<Channel>(1.0f);

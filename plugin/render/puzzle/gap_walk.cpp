@@ -59,10 +59,8 @@ inline int32_t DrawQuarter(PuzzleRng& rng) {
 
 // The generator two draws ahead in one step: state * kTwoStepMultiplier + kTwoStepIncrement is the
 // state after two draws (modulo 2^32).
-constexpr uint32_t kStepMultiplier = 1103515245u;
-constexpr uint32_t kStepIncrement = 12345u;
-constexpr uint32_t kTwoStepMultiplier = kStepMultiplier * kStepMultiplier;
-constexpr uint32_t kTwoStepIncrement = kStepMultiplier * kStepIncrement + kStepIncrement;
+constexpr uint32_t kTwoStepMultiplier = kPuzzleRngMultiplier * kPuzzleRngMultiplier;
+constexpr uint32_t kTwoStepIncrement = kPuzzleRngMultiplier * kPuzzleRngIncrement + kPuzzleRngIncrement;
 
 // The quarter of the first of the next draws that `open` (bit q set: quarter q may be taken)
 // accepts, and the generator advanced past that draw, exactly as drawing one at a time until a
@@ -71,7 +69,7 @@ constexpr uint32_t kTwoStepIncrement = kStepMultiplier * kStepIncrement + kStepI
 inline int32_t DrawOpenQuarter(PuzzleRng& rng, uint32_t open) {
   uint32_t state = rng.state;
   for (;;) {
-    const uint32_t first = state * kStepMultiplier + kStepIncrement;
+    const uint32_t first = state * kPuzzleRngMultiplier + kPuzzleRngIncrement;
     const uint32_t second = state * kTwoStepMultiplier + kTwoStepIncrement;
     // A draw's quarter is bits 29 and 30 of its state (next_int clears bit 31).
     const uint32_t first_open = (open >> ((first >> 29) & 3u)) & 1u;
