@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "host/channel.h"
+#include "sampling/channel.h"
 
 namespace host {
 namespace {
@@ -168,12 +168,12 @@ PF_PixelFormat find_pixel_format(const PF_EffectWorld& world) {
 }
 
 PF_Pixel16 to_pixel16(const PF_Pixel& color) noexcept {
-  const auto scale = [](A_u_char v) { return convert_channel<A_u_short>(v); };
+  const auto scale = [](A_u_char v) { return sampling::convert_channel<A_u_short>(v); };
   return {scale(color.alpha), scale(color.red), scale(color.green), scale(color.blue)};
 }
 
 PF_PixelFloat to_pixel_float(const PF_Pixel& color) noexcept {
-  const auto scale = [](A_u_char v) { return convert_channel<PF_FpShort>(v); };
+  const auto scale = [](A_u_char v) { return sampling::convert_channel<PF_FpShort>(v); };
   return {scale(color.alpha), scale(color.red), scale(color.green), scale(color.blue)};
 }
 

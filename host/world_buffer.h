@@ -31,7 +31,7 @@ PF_PixelFormat find_pixel_format(const PF_EffectWorld& world);
 // Whether find_depth(world) is `depth`: the check of a call made per pixel (an area sample).
 bool has_depth(const PF_EffectWorld& world, PixelDepth depth);
 
-// An 8-bit colour in a deeper depth, each channel as convert_channel (host/channel.h) gives it.
+// An 8-bit colour in a deeper depth, each channel as convert_channel (sampling/channel.h) gives it.
 PF_Pixel16 to_pixel16(const PF_Pixel& color) noexcept;
 PF_PixelFloat to_pixel_float(const PF_Pixel& color) noexcept;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/channel.h"
+#include "sampling/channel.h"
 
 namespace host {
 namespace {
@@ -10,8 +10,8 @@ namespace {
 template <typename To, typename From>
 To convert_pixel(const From& p) {
   using T = decltype(To::alpha);
-  return To{convert_channel<T>(p.alpha), convert_channel<T>(p.red), convert_channel<T>(p.green),
-            convert_channel<T>(p.blue)};
+  return To{sampling::convert_channel<T>(p.alpha), sampling::convert_channel<T>(p.red),
+            sampling::convert_channel<T>(p.green), sampling::convert_channel<T>(p.blue)};
 }
 
 template <typename To, typename From>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/channel.h"
+#include "sampling/channel.h"
 
 namespace fxhost {
 namespace {
@@ -63,9 +63,9 @@ Image8 FlattenOnBlack8(const Image& image) {
   for (std::size_t i = 0; i < unit.pixels.size(); ++i) {
     const RgbaF& p = unit.pixels[i];
     const float a = Clamp01(p.a);
-    flat.pixels[i] = {host::convert_channel<std::uint8_t>(p.r * a),
-                      host::convert_channel<std::uint8_t>(p.g * a),
-                      host::convert_channel<std::uint8_t>(p.b * a), 255};
+    flat.pixels[i] = {sampling::convert_channel<std::uint8_t>(p.r * a),
+                      sampling::convert_channel<std::uint8_t>(p.g * a),
+                      sampling::convert_channel<std::uint8_t>(p.b * a), 255};
   }
   return flat;
 }

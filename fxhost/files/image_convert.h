@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fxhost/files/image.h"
-#include "host/channel.h"
+#include "sampling/channel.h"
 
 namespace fxhost {
 
@@ -13,14 +13,15 @@ namespace fxhost {
 std::uint16_t FileToHost16(std::uint16_t file_value);
 std::uint16_t HostToFile16(std::uint16_t host_value);
 
-// The same picture in another depth, each channel converted by host::convert_channel (host/channel.h).
+// The same picture in another depth, each channel converted by sampling::convert_channel
+// (sampling/channel.h).
 Image ConvertDepth(const Image& image, host::PixelDepth depth);
-// One pixel in another depth, each channel as host::convert_channel gives it: ConvertDepth's rule.
+// One pixel in another depth, each channel as sampling::convert_channel gives it: ConvertDepth's rule.
 template <typename ToPixel, typename FromPixel>
 ToPixel ConvertPixel(const FromPixel& p) {
   using T = decltype(ToPixel::r);
-  return ToPixel{host::convert_channel<T>(p.r), host::convert_channel<T>(p.g), host::convert_channel<T>(p.b),
-                 host::convert_channel<T>(p.a)};
+  return ToPixel{sampling::convert_channel<T>(p.r), sampling::convert_channel<T>(p.g),
+                 sampling::convert_channel<T>(p.b), sampling::convert_channel<T>(p.a)};
 }
 
 // Colour multiplied by alpha, for files that store premultiplied colour.

@@ -114,7 +114,7 @@ ImageOf<Rgba<Channel>> DrawCard(ImageSize size) {
           ConvertPixel<Pixel>(RgbaF{1, 1, 1, 1})};
     }
   }
-  const Channel opaque = host::convert_channel<Channel>(1.0f);
+  const Channel opaque = sampling::convert_channel<Channel>(1.0f);
   // Per column of the card: its tile's column, and its distance to the nearer side edge.
   std::vector<int> column_of(static_cast<std::size_t>(size.width));
   std::vector<double> side_distance(static_cast<std::size_t>(size.width));
@@ -141,7 +141,7 @@ ImageOf<Rgba<Channel>> DrawCard(ImageSize size) {
       }
       // EdgeAlpha is exactly 1 from `edge` pixels inside on.
       const double distance = std::min(side_distance[static_cast<std::size_t>(x)], row_distance);
-      pixel.a = distance >= edge ? opaque : host::convert_channel<Channel>(EdgeAlpha(distance, edge));
+      pixel.a = distance >= edge ? opaque : sampling::convert_channel<Channel>(EdgeAlpha(distance, edge));
       out[x] = pixel;
     }
   }

@@ -1,6 +1,6 @@
 // The one channel conversion between the depths: every 8-bit and 16-bit value, every float on a
 // 2^-24 grid of [0, 1] against exact integer rounding, and the float edge values.
-#include "host/channel.h"
+#include "sampling/channel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace host {
+namespace sampling {
 namespace {
 
 using std::uint16_t;
@@ -104,4 +104,4 @@ TEST(Channel, ValuesInChannelUnitsRoundHalvesUpAndStayInRange) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace sampling

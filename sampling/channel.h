@@ -1,5 +1,5 @@
-// Channel values of the three depths and the one conversion between them, used by the host's world
-// conversion and by fxhost's images alike.
+// Channel values of the three depths and the one conversion between them, used by area sampling,
+// the host's world conversion and fxhost's images alike.
 //
 // Full scales: 255 for 8-bit (std::uint8_t), 32768 for 16-bit (std::uint16_t), 1.0 for float.
 //   - integer to integer: round to nearest of v * to / from, halves up, in exact integer arithmetic;
@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace host {
+namespace sampling {
 
 template <typename Channel>
 inline constexpr double kChannelFullScale = 1.0;
@@ -66,4 +66,4 @@ To convert_channel(From value) noexcept {
   }
 }
 
-}  // namespace host
+}  // namespace sampling
