@@ -22,12 +22,13 @@ struct Axis {
   std::int64_t last;   // last pixel touched within the world; last < first when none
   double extent;       // box size in pixels (1 for a point)
 
-  // The part of pixel i that the box covers, in pixels.
-  double coverage(std::int64_t i) const {
-    if (point) return 1.0;
-    const std::int64_t covered = std::min(high, (i + 1) * kOne) - std::max(low, i * kOne);
-    return static_cast<double>(covered) / kOne;
+  // The part of pixel i that the box covers, in 1/65536 pixel (a whole pixel for a point).
+  std::int64_t covered(std::int64_t i) const {
+    if (point) return kOne;
+    return std::min(high, (i + 1) * kOne) - std::max(low, i * kOne);
   }
+  // The same in pixels: exact, as a whole number over a power of two.
+  double coverage(std::int64_t i) const { return static_cast<double>(covered(i)) / kOne; }
 };
 
 // C++20 shifts of negative values are arithmetic, so >> divides rounding towards minus infinity.
@@ -35,7 +36,7 @@ std::int64_t floor_to_pixel(std::int64_t position) {
   return position >> 16;
 }
 
-Axis make_axis(PF_Fixed centre, PF_Fixed radius, A_long size) {
+[[gnu::always_inline]] inline Axis make_axis(PF_Fixed centre, PF_Fixed radius, A_long size) {
   Axis axis{};
   const std::int64_t shifted = std::int64_t{centre} + kHalf;
   if (radius == 0) {
@@ -59,30 +60,17 @@ auto to_channel(double value) {
   return round_to_channel<decltype(Pixel::alpha)>(value);
 }
 
-// The sums of weight * alpha and weight * alpha * colour over the box, and the result from them.
+// The plain rule: the sums of weight * alpha and weight * alpha * colour over the box, and the
+// result from them.
 struct Sums {
   double alpha = 0, red = 0, green = 0, blue = 0;
 };
-
-template <typename Pixel>
-Pixel ResultOf(const Sums& sums, const Axis& across, const Axis& down) {
-  if (sums.alpha == 0) return Pixel{};
-  Pixel out{};
-  out.alpha = to_channel<Pixel>(sums.alpha / (across.extent * down.extent));
-  if (out.alpha != 0) {  // an 8/16-bit alpha that rounds to zero takes no colour either
-    out.red = to_channel<Pixel>(sums.red / sums.alpha);
-    out.green = to_channel<Pixel>(sums.green / sums.alpha);
-    out.blue = to_channel<Pixel>(sums.blue / sums.alpha);
-  }
-  return out;
-}
 
 const std::byte* RowOf(const SourceView& src, std::int64_t j) {
   return static_cast<const std::byte*>(src.data) + static_cast<std::ptrdiff_t>(j) * src.rowbytes;
 }
 
-// The rule as written: every pixel of the box weighed by its coverage, row by row (the weights are
-// separable). The reference the fast path below is tested against.
+// Every pixel of the box weighed by its coverage, row by row (the weights are separable).
 template <typename Pixel>
 Sums PlainSums(const SourceView& src, const Axis& across, const Axis& down) {
   Sums sums;
@@ -106,65 +94,162 @@ Sums PlainSums(const SourceView& src, const Axis& across, const Axis& down) {
   return sums;
 }
 
-// The same operations in the same order, without the per-pixel coverage: only the first and last
-// column of a box can be partly covered, every column between is covered whole, and its coverage
-// is exactly 1.0, so multiplying by it changes nothing. The sums are bit for bit the plain ones.
 template <typename Pixel>
-Sums FastSums(const SourceView& src, const Axis& across, const Axis& down) {
-  Sums sums;
-  const std::int64_t first = across.first, last = across.last;
-  const double first_coverage = across.coverage(first);
-  const double last_coverage = across.coverage(last);
-  for (std::int64_t j = down.first; j <= down.last; ++j) {
-    const auto* row = reinterpret_cast<const Pixel*>(RowOf(src, j));
-    const Pixel& p0 = row[first];
-    const double a0 = first_coverage * p0.alpha;
-    // 0 + v as in the plain sums: a first term of -0 starts them at +0 there too.
-    double row_alpha = 0.0 + a0, row_red = 0.0 + a0 * p0.red, row_green = 0.0 + a0 * p0.green,
-           row_blue = 0.0 + a0 * p0.blue;
-    for (std::int64_t i = first + 1; i < last; ++i) {
-      const Pixel& p = row[i];
-      const double a = p.alpha;
-      row_alpha += a;
-      row_red += a * p.red;
-      row_green += a * p.green;
-      row_blue += a * p.blue;
-    }
-    if (last > first) {
-      const Pixel& p = row[last];
-      const double a = last_coverage * p.alpha;
-      row_alpha += a;
-      row_red += a * p.red;
-      row_green += a * p.green;
-      row_blue += a * p.blue;
-    }
-    const double weight = down.coverage(j);
-    sums.alpha += weight * row_alpha;
-    sums.red += weight * row_red;
-    sums.green += weight * row_green;
-    sums.blue += weight * row_blue;
+Pixel PlainResult(const Sums& sums, const Axis& across, const Axis& down) {
+  if (sums.alpha == 0) return Pixel{};
+  Pixel out{};
+  out.alpha = to_channel<Pixel>(sums.alpha / (across.extent * down.extent));
+  if (out.alpha != 0) {  // an 8/16-bit alpha that rounds to zero takes no colour either
+    out.red = to_channel<Pixel>(sums.red / sums.alpha);
+    out.green = to_channel<Pixel>(sums.green / sums.alpha);
+    out.blue = to_channel<Pixel>(sums.blue / sums.alpha);
   }
-  return sums;
+  return out;
 }
 
-template <typename Pixel, Sums (*kSums)(const SourceView&, const Axis&, const Axis&)>
+// The fast rule gives the plain rule's bits in two ways.
+//
+// Vectors: the same operations in the same order on each channel, the four channels of a pixel
+// held as two vectors of two doubles, (alpha, red) and (green, blue). Per pixel the plain rule
+// adds weighted_alpha to the alpha sum and weighted_alpha * colour to each colour sum; here it
+// adds weighted_alpha * (1, red) and weighted_alpha * (green, blue), and weighted_alpha * 1 is
+// weighted_alpha exactly. Without contraction into fused multiply-adds (the build turns it off),
+// each lane is then bit for bit its scalar. Two-lane vectors are what every x86-64 processor
+// computes in one instruction.
+//
+// Whole numbers: in 8-bit and 16-bit a row's plain sums are exact. A coverage is a whole number
+// of 1/65536 pixel, so every product coverage * alpha * colour and every partial sum of a row is
+// a whole number of 1/65536 units, at most (pixels in the row) * 65536 * (largest channel)^2 of
+// them; below 2^53 units a double holds each exactly, whatever the order of the additions. So
+// the row is summed in integers and converted once, and the rows are weighed and added in double
+// as the plain rule does. That holds up to 2^21 pixels a row in 8-bit (2^53 / (65536 * 255^2) is
+// about 2.1 million) and 32 in 16-bit, whose channels may hold up to 65535 (2^53 / (65536 *
+// 65535^2) is 32.0); wider rows take the vectors.
+using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+
+struct Channels {
+  Pair alpha_red;
+  Pair green_blue;
+};
+
+// sums + weight * (1, red, green, blue) of p, lane by lane.
+template <typename Pixel>
+inline void AddWeighted(Channels& sums, double weight, const Pixel& p) {
+  sums.alpha_red += weight * Pair{1.0, static_cast<double>(p.red)};
+  sums.green_blue += weight * Pair{static_cast<double>(p.green), static_cast<double>(p.blue)};
+}
+
+// The plain rule's sums of one row, from 0, in double.
+template <typename Pixel>
+inline void VectorRowSums(const Pixel* row, const Axis& across, Channels& row_sums) {
+  const std::int64_t first = across.first, last = across.last;
+  // Only the first and last column of a box can be partly covered; every column between is
+  // covered whole, and its coverage is exactly 1.0, so it is not multiplied in.
+  row_sums = Channels{};  // 0 + v as in the plain sums: a first term of -0 gives +0 there too
+  AddWeighted(row_sums, across.coverage(first) * row[first].alpha, row[first]);
+  for (std::int64_t i = first + 1; i < last; ++i)
+    AddWeighted(row_sums, static_cast<double>(row[i].alpha), row[i]);
+  if (last > first) AddWeighted(row_sums, across.coverage(last) * row[last].alpha, row[last]);
+}
+
+// Sums of alpha and alpha * colour of integer pixels, weighed by a whole number of units.
+struct WholeSums {
+  std::uint64_t alpha = 0, red = 0, green = 0, blue = 0;
+
+  template <typename Pixel>
+  void add(std::uint64_t weight, const Pixel& p) {
+    const std::uint64_t a = weight * p.alpha;
+    alpha += a;
+    red += a * p.red;
+    green += a * p.green;
+    blue += a * p.blue;
+  }
+};
+
+// The same sums as VectorRowSums, for an integer depth and a row narrow enough to be exact.
+template <typename Pixel>
+inline void WholeRowSums(const Pixel* row, const Axis& across, Channels& row_sums) {
+  const std::int64_t first = across.first, last = across.last;
+  WholeSums edges, middle;
+  edges.add(static_cast<std::uint64_t>(across.covered(first)), row[first]);
+  for (std::int64_t i = first + 1; i < last; ++i) middle.add(1, row[i]);
+  if (last > first) edges.add(static_cast<std::uint64_t>(across.covered(last)), row[last]);
+  // Units of 1/65536: the middle columns weigh 65536 each.
+  const auto value = [](std::uint64_t edge_units, std::uint64_t middle_sum) {
+    return static_cast<double>(static_cast<std::int64_t>(edge_units + (middle_sum << 16))) / kOne;
+  };
+  row_sums.alpha_red = Pair{value(edges.alpha, middle.alpha), value(edges.red, middle.red)};
+  row_sums.green_blue = Pair{value(edges.green, middle.green), value(edges.blue, middle.blue)};
+}
+
+// The most pixels a row of the depth may have to be summed in integers (0: never).
+template <typename Pixel>
+constexpr std::int64_t WidestWholeRow() {
+  if constexpr (sizeof(Pixel::alpha) == 1) return std::int64_t{1} << 21;
+  if constexpr (sizeof(Pixel::alpha) == 2) return 32;
+  return 0;
+}
+
+template <typename Pixel>
+Pixel FastSample(const SourceView& src, const Axis& across, const Axis& down) {
+  const bool whole_rows = across.last - across.first < WidestWholeRow<Pixel>();
+  Channels sums{}, row_sums;
+  for (std::int64_t j = down.first; j <= down.last; ++j) {
+    const auto* row = reinterpret_cast<const Pixel*>(RowOf(src, j));
+    if constexpr (WidestWholeRow<Pixel>() > 0) {
+      if (whole_rows) {
+        WholeRowSums(row, across, row_sums);
+      } else {
+        VectorRowSums(row, across, row_sums);
+      }
+    } else {
+      VectorRowSums(row, across, row_sums);
+    }
+    const double weight = down.coverage(j);
+    sums.alpha_red += weight * row_sums.alpha_red;
+    sums.green_blue += weight * row_sums.green_blue;
+  }
+  const double alpha = sums.alpha_red[0];
+  if (alpha == 0) return Pixel{};
+  // The four quotients of the plain result in two divisions: alpha over the box's area, each
+  // colour over the alpha sum.
+  const Pair alpha_red = sums.alpha_red / Pair{across.extent * down.extent, alpha};
+  const Pair green_blue = sums.green_blue / Pair{alpha, alpha};
+  Pixel out{};
+  out.alpha = to_channel<Pixel>(alpha_red[0]);
+  if (out.alpha != 0) {  // an 8/16-bit alpha that rounds to zero takes no colour either
+    out.red = to_channel<Pixel>(alpha_red[1]);
+    out.green = to_channel<Pixel>(green_blue[0]);
+    out.blue = to_channel<Pixel>(green_blue[1]);
+  }
+  return out;
+}
+
+// The sample, by the plain rule or the fast one.
+enum class Rule { kPlain, kFast };
+
+template <typename Pixel, Rule kRule>
 Pixel Sample(const SourceView& src, PF_Fixed x, PF_Fixed y, PF_Fixed x_radius, PF_Fixed y_radius) {
   const Axis across = make_axis(x, x_radius, src.width);
   const Axis down = make_axis(y, y_radius, src.height);
   if (across.first > across.last || down.first > down.last) return Pixel{};  // all outside
-  return ResultOf<Pixel>(kSums(src, across, down), across, down);
+  if constexpr (kRule == Rule::kFast) {
+    return FastSample<Pixel>(src, across, down);
+  } else {
+    return PlainResult<Pixel>(PlainSums<Pixel>(src, across, down), across, down);
+  }
 }
 
 }  // namespace
 
 template <typename Pixel>
 Pixel AreaSample(const SourceView& src, PF_Fixed x, PF_Fixed y, PF_Fixed x_radius, PF_Fixed y_radius) {
-  return Sample<Pixel, FastSums<Pixel>>(src, x, y, x_radius, y_radius);
+  return Sample<Pixel, Rule::kFast>(src, x, y, x_radius, y_radius);
 }
 
 template <typename Pixel>
 Pixel PlainAreaSample(const SourceView& src, PF_Fixed x, PF_Fixed y, PF_Fixed x_radius, PF_Fixed y_radius) {
-  return Sample<Pixel, PlainSums<Pixel>>(src, x, y, x_radius, y_radius);
+  return Sample<Pixel, Rule::kPlain>(src, x, y, x_radius, y_radius);
 }
 
 #define SAMPLING_INSTANTIATE(Pixel)                                                            \

@@ -322,35 +322,50 @@ TEST(AreaSampling, DepthsAgreeOnTheSamePicture) {
   }
 }
 
-// The fast sampling against the plain one, bit for bit: random boxes on a picture with transparent
-// pixels, inside, across and beyond its edges, point axes, radii from a fraction of a pixel to
-// wider than the picture, in each depth. The float picture holds values beyond 0..1, a negative
-// zero and a NaN-free spread of magnitudes, so any change in the order of operations would show.
+// The fast sampling against the plain one, bit for bit: random boxes on pictures with transparent
+// pixels, inside, across and beyond their edges, point axes, radii from a fraction of a pixel to
+// wider than the picture, in each depth. The 16-bit pictures hold channels up to 65535 and the
+// float ones values beyond 0..1 and negative zeros, so any change in the order of operations, or
+// a sum the fast path takes as exact that is not, would show.
+struct FastCase {
+  const char* name;
+  A_long width, height;
+  PF_Fixed widest_x_radius, widest_y_radius;  // the widest radii drawn now and then
+  int samples;
+  bool brightest = false;  // every channel of every 16-bit pixel at 65535: the largest sums
+};
+
 template <typename Pixel>
-void CheckFastAgainstPlain(PF_Err (*fast)(PF_Fixed, PF_Fixed, const PF_SampPB*, Pixel*),
+void CheckFastAgainstPlain(const FastCase& c, PF_Err (*fast)(PF_Fixed, PF_Fixed, const PF_SampPB*, Pixel*),
                            PF_Err (*plain)(PF_Fixed, PF_Fixed, const PF_SampPB*, Pixel*)) {
-  const Picture picture = RandomPicture(37, 23, 11, false);
+  SCOPED_TRACE(c.name);
+  const Picture picture = RandomPicture(c.width, c.height, 11, false);
   WorldBuffer world = MakeWorld<Pixel>(picture);
   std::mt19937 random(5);
-  if constexpr (std::is_same_v<Pixel, PF_PixelFloat>) {
-    std::uniform_real_distribution<float> spread(-0.5f, 3.0f);
-    for (A_long y = 0; y < picture.height; ++y) {
-      for (A_long x = 0; x < picture.width; ++x) {
-        PF_PixelFloat& p = world.at<PF_PixelFloat>(x, y);
-        p = {spread(random) * p.alpha, spread(random), spread(random), -0.0f};
-      }
-    }
-  }
   const auto fixed = [&](std::int64_t low, std::int64_t high) {
     return static_cast<PF_Fixed>(
         low + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(high - low)));
   };
-  for (int n = 0; n < 20000; ++n) {
+  for (A_long y = 0; y < picture.height; ++y) {
+    for (A_long x = 0; x < picture.width; ++x) {
+      Pixel& p = world.at<Pixel>(x, y);
+      if constexpr (std::is_same_v<Pixel, PF_PixelFloat>) {
+        std::uniform_real_distribution<float> spread(-0.5f, 3.0f);
+        p = {spread(random) * p.alpha, spread(random), spread(random), -0.0f};
+      } else if constexpr (std::is_same_v<Pixel, PF_Pixel16>) {
+        if (c.brightest) p = {65535, 65535, 65535, 65535};
+        if (c.brightest) continue;
+        if (x % 3 == 0) p = {p.alpha == 0 ? A_u_short{0} : A_u_short{65535}, 65535, 65535, 65535};
+        if (x % 3 == 1) p = {p.alpha, static_cast<A_u_short>(fixed(0, 65536)), 65535, p.blue};
+      }
+    }
+  }
+  for (int n = 0; n < c.samples; ++n) {
     PF_SampPB params{};
     params.src = &world.world();
-    params.x_radius = n % 9 == 0 ? 0 : fixed(1, n % 13 == 0 ? 60 << 16 : 5 << 16);
-    params.y_radius = n % 7 == 0 ? 0 : fixed(1, n % 11 == 0 ? 40 << 16 : 5 << 16);
-    const PF_Fixed x = fixed(-8 << 16, 45 << 16), y = fixed(-8 << 16, 31 << 16);
+    params.x_radius = n % 9 == 0 ? 0 : fixed(1, n % 13 == 0 ? c.widest_x_radius : 5 << 16);
+    params.y_radius = n % 7 == 0 ? 0 : fixed(1, n % 11 == 0 ? c.widest_y_radius : 5 << 16);
+    const PF_Fixed x = fixed(-8 << 16, (c.width + 8) << 16), y = fixed(-8 << 16, (c.height + 8) << 16);
     Pixel a{}, b{};
     ASSERT_EQ(fast(x, y, &params, &a), PF_Err_NONE);
     ASSERT_EQ(plain(x, y, &params, &b), PF_Err_NONE);
@@ -360,9 +375,15 @@ void CheckFastAgainstPlain(PF_Err (*fast)(PF_Fixed, PF_Fixed, const PF_SampPB*, 
 }
 
 TEST(AreaSampling, FastSamplingGivesThePlainRulesBits) {
-  CheckFastAgainstPlain<PF_Pixel>(area_sample8, PlainAreaSample8);
-  CheckFastAgainstPlain<PF_Pixel16>(area_sample16, PlainAreaSample16);
-  CheckFastAgainstPlain<PF_PixelFloat>(area_sample_float, PlainAreaSampleFloat);
+  const FastCase cases[] = {
+      {"small picture, radii up to wider than it", 37, 23, 60 << 16, 40 << 16, 20000},
+      {"16-bit rows on both sides of the widest summed in integers", 40, 6, 18 << 16, 3 << 16, 5000, true},
+  };
+  for (const FastCase& c : cases) {
+    CheckFastAgainstPlain<PF_Pixel>(c, area_sample8, PlainAreaSample8);
+    CheckFastAgainstPlain<PF_Pixel16>(c, area_sample16, PlainAreaSample16);
+    CheckFastAgainstPlain<PF_PixelFloat>(c, area_sample_float, PlainAreaSampleFloat);
+  }
 }
 
 TEST(AreaSampling, RefusesWhatItCannotRead) {
