@@ -20,21 +20,21 @@
 namespace host {
 
 std::optional<Fault> pass_gate(std::string_view op, std::string args);
-// The gate of a session whose call log is not recording: the arguments are not even formatted.
-inline std::optional<Fault> pass_gate_unrecorded(std::string_view op) {
-  return current_session().faults().on_call(op);
-}
-// Whether the calling thread's session records calls (true outside any session: the call is refused
-// with its arguments printed).
-inline bool gate_records() {
-  Session* session = Session::current();
-  return session == nullptr || session->log().recording();
+
+// The gate of a call that is logged (or refused, outside any session): its arguments formatted.
+// Kept out of line, so the operations that pass the gate millions of times a frame (an area
+// sample a pixel, a progress call a tile) stay small when the log is off.
+template <typename... Args>
+[[gnu::noinline]] std::optional<Fault> pass_gate_recorded(std::string_view op, const Args&... args) {
+  return pass_gate(op, describe_args(args...));
 }
 
 template <typename... Args>
 std::optional<Fault> gate(std::string_view op, const Args&... args) {
-  if (!gate_records()) return pass_gate_unrecorded(op);
-  return pass_gate(op, describe_args(args...));
+  // A session whose log is not recording: the arguments are not even formatted.
+  if (Session* session = Session::current(); session != nullptr && !session->log().recording()) [[likely]]
+    return session->faults().on_call(op);
+  return pass_gate_recorded(op, args...);
 }
 
 }  // namespace host
