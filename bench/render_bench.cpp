@@ -1,7 +1,9 @@
 // Benchmarks of the effect's per-frame work, each against a baseline of the same run:
 //   frame8|frame16|frameF: composing a 1920x1080 frame vs a plain copy of the same frame;
 //   walk: replaying the longest walk (Time 100000) vs as many bare generator draws;
-//   gap_image: area-sampling a 480x360 gap image from a 1920x1080 layer vs a plain frame copy.
+//   gap_image: area-sampling a 480x360 gap image from a 1920x1080 layer in each depth, with the
+//              host's sampling (sample8|sample16|sampleF) and with the plain rule it is tested
+//              against (plain8|plain16|plainF), vs a plain copy of an 8-bit frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -115,8 +117,10 @@ void LongestWalk(benchmark::State& state) {
   }
 }
 
-void SampleGapImage8(benchmark::State& state) {
-  host::WorldBuffer layer = MakeLayer(kWidth, kHeight, host::PixelDepth::k8Bit);
+// The gap image's samples, through the host's fast sampling or its plain reference rule.
+template <typename Pixel, PF_Err (*kSample)(PF_Fixed, PF_Fixed, const PF_SampPB*, Pixel*)>
+void SampleGapImage(benchmark::State& state) {
+  host::WorldBuffer layer = MakeLayer(kWidth, kHeight, DepthOf<Pixel>());
   const int32_t tile_width = kWidth / kColumns;
   const int32_t tile_height = kHeight / kRows;
   const GapImagePlan plan = PlanGapImage(kWidth, kHeight, tile_width, tile_height, 0);
@@ -124,12 +128,12 @@ void SampleGapImage8(benchmark::State& state) {
   block.x_radius = plan.x_radius;
   block.y_radius = plan.y_radius;
   block.src = &layer.world();
-  PF_Pixel out{};
+  Pixel out{};
   for (auto _ : state) {
     for (int32_t y = 0; y < tile_height; ++y) {
       for (int32_t x = 0; x < tile_width; ++x) {
         const FixedPoint at = GapSamplePosition(plan, x, y);
-        benchmark::DoNotOptimize(host::area_sample8(at.x, at.y, &block, &out));
+        benchmark::DoNotOptimize(kSample(at.x, at.y, &block, &out));
       }
     }
   }
@@ -146,7 +150,24 @@ BENCHMARK(ComposeFrameBench<PF_PixelFloat>)->Name("frameF/compose")->Unit(benchm
 BENCHMARK(RngDraws)->Name("walk/baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(LongestWalk)->Name("walk/time_100000")->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyFrame<PF_Pixel>)->Name("gap_image/baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(SampleGapImage8)->Name("gap_image/sample8")->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleGapImage<PF_Pixel, host::area_sample8>)
+    ->Name("gap_image/sample8")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleGapImage<PF_Pixel, host::PlainAreaSample8>)
+    ->Name("gap_image/plain8")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleGapImage<PF_Pixel16, host::area_sample16>)
+    ->Name("gap_image/sample16")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleGapImage<PF_Pixel16, host::PlainAreaSample16>)
+    ->Name("gap_image/plain16")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleGapImage<PF_PixelFloat, host::area_sample_float>)
+    ->Name("gap_image/sampleF")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleGapImage<PF_PixelFloat, host::PlainAreaSampleFloat>)
+    ->Name("gap_image/plainF")
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -47,12 +47,22 @@ PF_Err abort(PF_ProgPtr effect_ref) {
   return frame != nullptr ? frame->abort() : PF_Err_NONE;
 }
 
-PF_Err progress(PF_ProgPtr effect_ref, A_long current, A_long total) {
+[[gnu::noinline]] PF_Err progress_through_gate(PF_ProgPtr effect_ref, A_long current, A_long total) {
   if (auto fault = gate("progress", effect_ref, current, total)) return fault->code_or(PF_Interrupt_CANCEL);
   Effect* effect = Effect::from_ref(effect_ref);
   if (effect == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   FrameContext* frame = FrameContext::current_for(*effect);
   return frame != nullptr ? frame->progress(current, total) : PF_Err_NONE;
+}
+
+// Called once a tile. The usual case, a quiet gate and the running frame's own effect, costs a
+// few loads and no saved registers; everything else takes the full path above.
+PF_Err progress(PF_ProgPtr effect_ref, A_long current, A_long total) {
+  Effect* effect = Session::current_effect();
+  if (effect != nullptr && effect->effect_ref() == effect_ref && gate_is_quiet()) [[likely]] {
+    if (FrameContext* frame = FrameContext::current_for(*effect)) return frame->progress(current, total);
+  }
+  return progress_through_gate(effect_ref, current, total);
 }
 
 PF_Err fill(PF_ProgPtr effect_ref, const PF_Pixel* color, const PF_Rect* dst_rect, PF_EffectWorld* world) {

@@ -46,10 +46,12 @@ class FaultPlan {
   void fail(FaultRule rule);
   // Counts one call of `op` and returns the fault if a rule makes this call fail.
   std::optional<Fault> on_call(std::string_view op) {
-    // Neither counted nor under any rule: nothing to do, and no lock taken.
-    if (!counting_.load(std::memory_order_relaxed) && !has_rules_.load(std::memory_order_relaxed))
-      return std::nullopt;
+    if (quiet()) return std::nullopt;
     return on_counted_call(op);
+  }
+  // Neither counting calls nor under any rule: a call has nothing to do here, and takes no lock.
+  bool quiet() const {
+    return !counting_.load(std::memory_order_relaxed) && !has_rules_.load(std::memory_order_relaxed);
   }
   // The calls counted from here on belong to rules tied to `mark`; only its first reach counts.
   void mark(std::string_view mark);

@@ -222,9 +222,13 @@ PF_Err FrameContext::abort() {
   return from > 0 && abort_calls_ >= from ? PF_Interrupt_CANCEL : PF_Err_NONE;
 }
 
-void FrameContext::record_progress(A_long current, A_long total) {
-  std::lock_guard lock(mutex_);
-  progress_.emplace_back(current, total);
+PF_Err FrameContext::kept_progress(long calls, A_long current, A_long total) {
+  if (request_.record_progress) {
+    std::lock_guard lock(mutex_);
+    progress_.emplace_back(current, total);
+  }
+  const long from = request_.cancel_from_progress_call;
+  return from > 0 && calls >= from ? PF_Interrupt_CANCEL : PF_Err_NONE;
 }
 
 std::vector<LayerCheckoutCall> FrameContext::layer_checkouts() const {

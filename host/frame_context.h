@@ -63,9 +63,11 @@ class FrameContext {
     // locked add (a frame of a million tiles makes a million calls).
     const long calls = progress_count_.load(std::memory_order_relaxed) + 1;
     progress_count_.store(calls, std::memory_order_relaxed);
-    if (request_.record_progress) record_progress(current, total);
-    const long from = request_.cancel_from_progress_call;
-    return from > 0 && calls >= from ? PF_Interrupt_CANCEL : PF_Err_NONE;
+    // A frame that keeps no progress and is not cancelled by it is done here, with nothing saved
+    // or called; the rest is out of line.
+    if (!request_.record_progress && request_.cancel_from_progress_call <= 0) [[likely]]
+      return PF_Err_NONE;
+    return kept_progress(calls, current, total);
   }
 
   // Ends the frame as the application does: layer checkouts still open are released.
@@ -76,7 +78,8 @@ class FrameContext {
   WorldBuffer take_output() { return std::move(output_); }
 
  private:
-  void record_progress(A_long current, A_long total);
+  // The progress call numbered `calls` of a frame that keeps progress or is cancelled by it.
+  PF_Err kept_progress(long calls, A_long current, A_long total);
   // The frame's layer of a parameter index in the frame's depth, or null.
   const WorldBuffer* layer(PF_ParamIndex index) const;
 

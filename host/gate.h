@@ -22,11 +22,20 @@ namespace host {
 std::optional<Fault> pass_gate(std::string_view op, std::string args);
 
 // The gate of a call that is logged (or refused, outside any session): its arguments formatted.
-// Kept out of line, so the operations that pass the gate millions of times a frame (an area
-// sample a pixel, a progress call a tile) stay small when the log is off.
+// Kept out of line, and given its arguments (numbers, pointers, strings) by value, so the
+// operations that pass the gate millions of times a frame (an area sample a pixel, a progress call
+// a tile) stay small when the log is off: nothing of this path is prepared before it is taken.
 template <typename... Args>
-[[gnu::noinline]] std::optional<Fault> pass_gate_recorded(std::string_view op, const Args&... args) {
+[[gnu::noinline]] std::optional<Fault> pass_gate_recorded(std::string_view op, Args... args) {
   return pass_gate(op, describe_args(args...));
+}
+
+// Whether a call would pass the gate with nothing to do: a session whose log is not recording and
+// whose fault plan is quiet. An operation made once a tile may test this first and keep the whole
+// gate out of its way.
+inline bool gate_is_quiet() {
+  Session* session = Session::current();
+  return session != nullptr && !session->log().recording() && session->faults().quiet();
 }
 
 template <typename... Args>

@@ -36,12 +36,12 @@ Channel round_to_channel(double scaled) noexcept {
   if constexpr (std::is_floating_point_v<Channel>) {
     return static_cast<Channel>(scaled);
   } else {
-    if (!(scaled > 0.0)) return 0;  // negative, zero or NaN
     // Held first, then rounded (the same as rounding first, the full scale being whole), so the
     // value fits an integer: its whole part by truncation, plus one from a fraction of a half or
     // more. x - trunc(x) is exact in double, so this is std::round without the library call, which
-    // a per-pixel caller (area sampling) would otherwise pay for every channel.
-    const double held = std::min(scaled, kChannelFullScale<Channel>);
+    // a per-pixel caller (area sampling) would otherwise pay for every channel. Negative, zero and
+    // NaN are held to 0 by a select, not a branch: area sampling's values fall on both sides.
+    const double held = scaled > 0.0 ? std::min(scaled, kChannelFullScale<Channel>) : 0.0;
     const auto whole = static_cast<std::uint32_t>(held);
     return static_cast<Channel>(whole + (held - static_cast<double>(whole) >= 0.5 ? 1u : 0u));
   }
