@@ -120,7 +120,8 @@ Pixel PlainResult(const Sums& sums, const Axis& across, const Axis& down) {
 // Whole numbers: in 8-bit and 16-bit a row's plain sums are exact. A coverage is a whole number
 // of 1/65536 pixel, so every product coverage * alpha * colour and every partial sum of a row is
 // a whole number of 1/65536 units, at most (pixels in the row) * 65536 * (largest channel)^2 of
-// them; below 2^53 units a double holds each exactly, whatever the order of the additions. So
+// them (no term is negative, so no partial sum exceeds the row's total); below 2^53 units a double
+// holds each exactly, whatever the order of the additions. So
 // the row is summed in integers and converted once, and the rows are weighed and added in double
 // as the plain rule does. That holds up to 2^21 pixels a row in 8-bit (2^53 / (65536 * 255^2) is
 // about 2.1 million) and 32 in 16-bit, whose channels may hold up to 65535 (2^53 / (65536 *
