@@ -7,6 +7,7 @@
 #include "host/effect.h"
 #include "host/gate.h"
 #include "host/host_functions.h"
+#include "host/not_provided.h"
 #include "host/standard_suites.h"
 
 namespace host {
@@ -87,16 +88,41 @@ A_Err AEGP_SetDynamicStreamFlag(AEGP_StreamRefH stream, AEGP_DynStreamFlags flag
   return 0;
 }
 
-constexpr AEGP_PFInterfaceSuite1 kPFInterfaceSuite = {AEGP_GetNewEffectForEffect};
-constexpr AEGP_StreamSuite7 kStreamSuite = {AEGP_GetNewEffectStreamByIndex, AEGP_DisposeStream};
-constexpr AEGP_DynamicStreamSuite2 kDynamicStreamSuite = {AEGP_SetDynamicStreamFlag};
-constexpr AEGP_EffectSuite2 kEffectSuite = {AEGP_DisposeEffect};
+constexpr AEGP_PFInterfaceSuite1 kPFInterfaceSuite = {
+    HOST_NOT_PROVIDED(AEGP_PFInterfaceSuite1, AEGP_GetEffectLayer),
+    .AEGP_GetNewEffectForEffect = AEGP_GetNewEffectForEffect};
+constexpr AEGP_StreamSuite2 kStreamSuite = {
+    HOST_NOT_PROVIDED(AEGP_StreamSuite2, AEGP_IsStreamLegal),
+    HOST_NOT_PROVIDED(AEGP_StreamSuite2, AEGP_CanVaryOverTime),
+    HOST_NOT_PROVIDED(AEGP_StreamSuite2, AEGP_GetValidInterpolations),
+    HOST_NOT_PROVIDED(AEGP_StreamSuite2, AEGP_GetNewLayerStream),
+    HOST_NOT_PROVIDED(AEGP_StreamSuite2, AEGP_GetEffectNumParamStreams),
+    .AEGP_GetNewEffectStreamByIndex = AEGP_GetNewEffectStreamByIndex,
+    HOST_NOT_PROVIDED(AEGP_StreamSuite2, AEGP_GetNewMaskStream),
+    .AEGP_DisposeStream = AEGP_DisposeStream};
+constexpr AEGP_DynamicStreamSuite2 kDynamicStreamSuite = {
+    HOST_NOT_PROVIDED(AEGP_DynamicStreamSuite2, AEGP_GetNewStreamRefForLayer),
+    HOST_NOT_PROVIDED(AEGP_DynamicStreamSuite2, AEGP_GetStreamDepth),
+    HOST_NOT_PROVIDED(AEGP_DynamicStreamSuite2, AEGP_GetStreamGroupingType),
+    HOST_NOT_PROVIDED(AEGP_DynamicStreamSuite2, AEGP_GetNumStreamsInGroup),
+    HOST_NOT_PROVIDED(AEGP_DynamicStreamSuite2, AEGP_GetDynamicStreamFlags),
+    .AEGP_SetDynamicStreamFlag = AEGP_SetDynamicStreamFlag};
+constexpr AEGP_EffectSuite2 kEffectSuite = {
+    HOST_NOT_PROVIDED(AEGP_EffectSuite2, AEGP_GetLayerNumEffects),
+    HOST_NOT_PROVIDED(AEGP_EffectSuite2, AEGP_GetLayerEffectByIndex),
+    HOST_NOT_PROVIDED(AEGP_EffectSuite2, AEGP_GetInstalledKeyFromLayerEffect),
+    HOST_NOT_PROVIDED(AEGP_EffectSuite2, AEGP_GetEffectParamUnionByIndex),
+    HOST_NOT_PROVIDED(AEGP_EffectSuite2, AEGP_GetEffectFlags),
+    HOST_NOT_PROVIDED(AEGP_EffectSuite2, AEGP_SetEffectFlags),
+    HOST_NOT_PROVIDED(AEGP_EffectSuite2, AEGP_ReorderEffect),
+    HOST_NOT_PROVIDED(AEGP_EffectSuite2, AEGP_EffectCallGeneric),
+    .AEGP_DisposeEffect = AEGP_DisposeEffect};
 
 }  // namespace
 
 void register_aegp_effect_suites(SuiteRegistry& registry) {
   registry.add(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1, &kPFInterfaceSuite);
-  registry.add(kAEGPStreamSuite, kAEGPStreamSuiteVersion7, &kStreamSuite);
+  registry.add(kAEGPStreamSuite, kAEGPStreamSuiteVersion2, &kStreamSuite);
   registry.add(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion2, &kDynamicStreamSuite);
   registry.add(kAEGPEffectSuite, kAEGPEffectSuiteVersion2, &kEffectSuite);
 }

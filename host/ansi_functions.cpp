@@ -9,7 +9,7 @@
 
 namespace host {
 
-A_long host_sprintf(A_char* buffer, const A_char* format, ...) {
+int host_sprintf(A_char* buffer, const A_char* format, ...) {
   if (gate("sprintf", static_cast<const void*>(buffer), format)) return -1;
   if (buffer == nullptr || format == nullptr) return -1;
   va_list args;

@@ -159,5 +159,6 @@ class Effect {
 // The callback tables a fresh Effect hands out.
 PF_InteractCallbacks standard_interact_callbacks();
 PF_UtilCallbacks standard_util_callbacks();
+PF_ANSICallbacks standard_ansi_callbacks();
 
 }  // namespace host

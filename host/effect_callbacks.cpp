@@ -3,6 +3,7 @@
 #include "host/frame_context.h"
 #include "host/gate.h"
 #include "host/host_functions.h"
+#include "host/not_provided.h"
 #include "host/world_buffer.h"
 
 namespace host {
@@ -77,11 +78,104 @@ PF_Err fill(PF_ProgPtr effect_ref, const PF_Pixel* color, const PF_Rect* dst_rec
 }  // namespace
 
 PF_InteractCallbacks standard_interact_callbacks() {
-  return {checkout_param, checkin_param, add_param, abort, progress};
+  return {
+      .checkout_param = checkout_param,
+      .checkin_param = checkin_param,
+      .add_param = add_param,
+      .abort = abort,
+      .progress = progress,
+      HOST_NOT_PROVIDED(PF_InteractCallbacks, register_ui),
+      HOST_NOT_PROVIDED(PF_InteractCallbacks, checkout_layer_audio),
+      HOST_NOT_PROVIDED(PF_InteractCallbacks, checkin_layer_audio),
+      HOST_NOT_PROVIDED(PF_InteractCallbacks, get_audio_data),
+      .reserved_str = {},
+      .reserved = {},
+  };
 }
 
+PF_ANSICallbacks standard_ansi_callbacks() {
+  return {
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, atan),
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, atan2),
+      .ceil = host_ceil,
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, cos),
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, exp),
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, fabs),
+      .floor = host_floor,
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, fmod),
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, hypot),
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, log),
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, log10),
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, pow),
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, sin),
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, sqrt),
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, tan),
+      .sprintf = host_sprintf,
+      .strcpy = host_strcpy,
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, asin),
+      HOST_NOT_PROVIDED(PF_ANSICallbacks, acos),
+      .unused_longA = {},
+  };
+}
+
+namespace {
+
+constexpr PF_ColorCallbacks kColorCallbacks = {
+    HOST_NOT_PROVIDED(PF_ColorCallbacks, RGBtoHLS),  HOST_NOT_PROVIDED(PF_ColorCallbacks, HLStoRGB),
+    HOST_NOT_PROVIDED(PF_ColorCallbacks, RGBtoYIQ),  HOST_NOT_PROVIDED(PF_ColorCallbacks, YIQtoRGB),
+    HOST_NOT_PROVIDED(PF_ColorCallbacks, Luminance), HOST_NOT_PROVIDED(PF_ColorCallbacks, Hue),
+    HOST_NOT_PROVIDED(PF_ColorCallbacks, Lightness), HOST_NOT_PROVIDED(PF_ColorCallbacks, Saturation),
+};
+
+}  // namespace
+
+// The deprecated batch-sampling entry is a plain pointer, not a function slot; it stays null.
 PF_UtilCallbacks standard_util_callbacks() {
-  return {fill, host_new_handle, host_dispose_handle, {host_ceil, host_floor, host_sprintf, host_strcpy}};
+  return {
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, begin_sampling),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, subpixel_sample),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, area_sample),
+      .get_batch_func_is_deprecated = nullptr,
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, end_sampling),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, composite_rect),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, blend),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, convolve),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, copy),
+      .fill = fill,
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, gaussian_kernel),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, iterate),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, premultiply),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, premultiply_color),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, new_world),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, dispose_world),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, iterate_origin),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, iterate_lut),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, transfer_rect),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, transform_world),
+      .host_new_handle = host_new_handle,
+      .host_lock_handle = host_lock_handle,
+      .host_unlock_handle = host_unlock_handle,
+      .host_dispose_handle = host_dispose_handle,
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, get_callback_addr),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, app),
+      .ansi = standard_ansi_callbacks(),
+      .colorCB = kColorCallbacks,
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, get_platform_data),
+      .host_get_handle_size = host_get_handle_size,
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, iterate_origin_non_clip_src),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, iterate_generic),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, host_resize_handle),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, subpixel_sample16),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, area_sample16),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, fill16),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, premultiply_color16),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, iterate16),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, iterate_origin16),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, iterate_origin_non_clip_src16),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, get_pixel_data8),
+      HOST_NOT_PROVIDED(PF_UtilCallbacks, get_pixel_data16),
+      .reserved = {},
+  };
 }
 
 }  // namespace host

@@ -18,7 +18,7 @@ A_HandleSize host_get_handle_size(PF_Handle handle);  // fails: 0; an unknown ha
 // sprintf writes at most kSprintfLimit bytes, the terminator included: the largest buffer the
 // interface gives the plug-in to format into is return_msg. Fails: returns -1, writes nothing.
 inline constexpr int kSprintfLimit = PF_MAX_EFFECT_MSG_LEN + 1;
-A_long host_sprintf(A_char* buffer, const A_char* format, ...);
+int host_sprintf(A_char* buffer, const A_char* format, ...);
 A_char* host_strcpy(A_char* dest, const A_char* src);  // fails: null, copies nothing
 A_FpLong host_ceil(A_FpLong x);                        // fails: NaN
 A_FpLong host_floor(A_FpLong x);                       // fails: NaN

@@ -7,6 +7,7 @@
 // as changed against everything.
 #include "host/effect.h"
 #include "host/gate.h"
+#include "host/not_provided.h"
 #include "host/standard_suites.h"
 
 namespace host {
@@ -75,7 +76,9 @@ PF_Err PF_HasParamChanged(PF_ProgPtr effect_ref, const PF_State* state, PF_Param
   return PF_Err_NONE;
 }
 
-constexpr PF_ParamUtilsSuite1 kParamUtilsSuite = {PF_GetCurrentState, PF_HasParamChanged};
+constexpr PF_ParamUtilsSuite1 kParamUtilsSuite = {HOST_NOT_PROVIDED(PF_ParamUtilsSuite1, PF_UpdateParamUI),
+                                                  .PF_GetCurrentState = PF_GetCurrentState,
+                                                  .PF_HasParamChanged = PF_HasParamChanged};
 
 }  // namespace
 

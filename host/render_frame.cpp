@@ -12,11 +12,12 @@ namespace {
 //
 // The application releases pre-render data itself: after the smart render of the frame has used
 // it, and also when it discards the frame without rendering it (pre-render failed, the render was
-// cancelled, or the frame is never rendered). So does this host: the holder frees the data when it
-// goes, whichever way the frame ends. Data with a delete function is freed by calling it, as the
-// application does; data without one must be a handle of this host (the plug-in hands over a
-// handle and sets no delete function), which is disposed of with any locks still on it. Anything
-// else cannot be freed and is noted as misuse.
+// cancelled, or the frame is never rendered). Its documentation says how: through the plug-in's
+// delete_pre_render_data_func when one is set, otherwise with the C library's free. So does this
+// host, whichever way the frame ends: data with a delete function is freed by calling it (a delete
+// function that leaves the handle held shows as a leak, one that disposes of it twice as misuse);
+// data without one would go to free, which is no way to give back a host handle: that is noted
+// as misuse and the data stays held, so the ledger reports it.
 class PreRenderData {
  public:
   PreRenderData(Effect& effect, const PF_PreRenderOutput& output)
@@ -44,8 +45,9 @@ class PreRenderData {
       CallScope scope(effect_.session(), &effect_);
       delete_func_(data);
     } else {
-      // Any locks go with it; a pointer that is no handle of this host is noted as misuse.
-      effect_.session().handles().dispose(static_cast<PF_Handle>(data));
+      effect_.session().ledger().note_misuse(
+          "pre_render_data without delete_pre_render_data_func: the application would free it with the C "
+          "library's free");
     }
   }
 

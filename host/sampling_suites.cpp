@@ -3,6 +3,7 @@
 #include "host/area_sampling.h"
 #include "host/effect.h"
 #include "host/gate.h"
+#include "host/not_provided.h"
 
 namespace host {
 namespace {
@@ -21,11 +22,17 @@ constexpr char kAreaSample[] = "area_sample";
 constexpr char kAreaSample16[] = "area_sample16";
 constexpr char kAreaSampleFloat[] = "area_sample_float";
 
-constexpr PF_Sampling8Suite1 kSampling8Suite = {area_sample_operation<PF_Pixel, kAreaSample, area_sample8>};
+constexpr PF_Sampling8Suite1 kSampling8Suite = {
+    HOST_NOT_PROVIDED(PF_Sampling8Suite1, nn_sample), HOST_NOT_PROVIDED(PF_Sampling8Suite1, subpixel_sample),
+    .area_sample = area_sample_operation<PF_Pixel, kAreaSample, area_sample8>};
 constexpr PF_Sampling16Suite1 kSampling16Suite = {
-    area_sample_operation<PF_Pixel16, kAreaSample16, area_sample16>};
+    HOST_NOT_PROVIDED(PF_Sampling16Suite1, nn_sample16),
+    HOST_NOT_PROVIDED(PF_Sampling16Suite1, subpixel_sample16),
+    .area_sample16 = area_sample_operation<PF_Pixel16, kAreaSample16, area_sample16>};
 constexpr PF_SamplingFloatSuite1 kSamplingFloatSuite = {
-    area_sample_operation<PF_PixelFloat, kAreaSampleFloat, area_sample_float>};
+    HOST_NOT_PROVIDED(PF_SamplingFloatSuite1, nn_sample_float),
+    HOST_NOT_PROVIDED(PF_SamplingFloatSuite1, subpixel_sample_float),
+    .area_sample_float = area_sample_operation<PF_PixelFloat, kAreaSampleFloat, area_sample_float>};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "host/frame_context.h"
 #include "host/gate.h"
+#include "host/not_provided.h"
 
 namespace host {
 namespace {
@@ -48,7 +49,7 @@ PF_Err checkout_output(PF_ProgPtr effect_ref, PF_EffectWorld** output) {
 }  // namespace
 
 PF_PreRenderCallbacks pre_render_callbacks() {
-  return {checkout_layer};
+  return {.checkout_layer = checkout_layer, HOST_NOT_PROVIDED(PF_PreRenderCallbacks, GuidMixInPtr)};
 }
 
 PF_SmartRenderCallbacks smart_render_callbacks() {

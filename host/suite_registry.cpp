@@ -1,6 +1,7 @@
 #include "host/suite_registry.h"
 
 #include "host/gate.h"
+#include "host/not_provided.h"
 #include "host/session.h"
 
 namespace host {
@@ -49,7 +50,15 @@ SPErr ReleaseSuite(const char* name, int32_t version) {
   return kSPNoError;
 }
 
-constexpr SPBasicSuite kBasicSuite = {AcquireSuite, ReleaseSuite};
+constexpr SPBasicSuite kBasicSuite = {
+    .AcquireSuite = AcquireSuite,
+    .ReleaseSuite = ReleaseSuite,
+    HOST_NOT_PROVIDED(SPBasicSuite, IsEqual),
+    HOST_NOT_PROVIDED(SPBasicSuite, AllocateBlock),
+    HOST_NOT_PROVIDED(SPBasicSuite, FreeBlock),
+    HOST_NOT_PROVIDED(SPBasicSuite, ReallocateBlock),
+    HOST_NOT_PROVIDED(SPBasicSuite, Undefined),
+};
 
 }  // namespace
 

@@ -9,3 +9,6 @@
 #include "pf_smart_render.h"
 #include "pf_suites.h"
 #include "sp_basic_suite.h"
+
+/* The documented layout, checked at compile time for the target being built. */
+#include "layout_check.h"

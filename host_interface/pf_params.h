@@ -29,20 +29,22 @@ typedef A_short PF_ValueDisplayFlags;
 
 enum { PF_Precision_INTEGER = 0, PF_Precision_TENTHS = 1, PF_Precision_HUNDREDTHS = 2 };
 
-typedef A_long PF_FSliderFlags;
+typedef A_u_long PF_FSliderFlags;
 #define PF_FSliderFlag_NONE 0L
 #define PF_FSliderFlag_WANT_PHASE 1L
 
 #define PF_LayerDefault_NONE 0L
 #define PF_LayerDefault_MYSELF (-1L)
 
+typedef A_short PF_Precision;
+
 typedef struct {
-  A_long value;
+  PF_ParamValue value;
   A_char value_str[PF_MAX_PARAM_VALUE_LEN + 1];
   A_char value_desc[PF_MAX_PARAM_DESCRIPTION_LEN + 1];
-  A_long valid_min, valid_max;
-  A_long slider_min, slider_max;
-  A_long dephault;
+  PF_ParamValue valid_min, valid_max;
+  PF_ParamValue slider_min, slider_max;
+  PF_ParamValue dephault;
 } PF_SliderDef;
 
 typedef struct {
@@ -52,10 +54,12 @@ typedef struct {
   PF_Fixed valid_min, valid_max;
   PF_Fixed slider_min, slider_max;
   PF_Fixed dephault;
-  A_short precision;
-  A_short display_flags;
+  PF_Precision precision;
+  PF_ValueDisplayFlags display_flags;
 } PF_FixedSliderDef;
 
+/* useExponent and exponent were appended by later generations; an older application neither reads
+ * nor writes them, and the union they sit in is as large either way (see layout_checks_*.h). */
 typedef struct {
   PF_FpLong value;
   PF_FpLong phase;
@@ -63,38 +67,107 @@ typedef struct {
   PF_FpShort valid_min, valid_max;
   PF_FpShort slider_min, slider_max;
   PF_FpShort dephault;
-  A_short precision;
-  A_short display_flags;
+  PF_Precision precision;
+  PF_ValueDisplayFlags display_flags;
   PF_FSliderFlags fs_flags;
   PF_FpShort curve_tolerance;
+  PF_Boolean useExponent;
+  PF_FpShort exponent;
 } PF_FloatSliderDef;
 
 typedef struct {
-  A_long value;
-  A_short num_choices;
-  A_short dephault;
-  const A_char* namesptr; /* choices separated by '|', numbered from 1 */
-} PF_PopupDef;
+  PF_Fixed value;
+  PF_Fixed dephault;
+  PF_Fixed valid_min, valid_max;
+} PF_AngleDef;
 
+/* The label pointer sits in a one-member union (documented as u.nameptr); it is declared without
+ * the union's name, which gives the same layout. */
 typedef struct {
-  A_long value;
+  PF_ParamValue value;
   PF_Boolean dephault;
-  const A_char* nameptr; /* label shown beside the box */
+  A_char reserved;
+  A_short reserved1;
+  union {
+    const A_char* nameptr; /* label shown beside the box */
+  };
 } PF_CheckBoxDef;
 
+typedef struct {
+  PF_UnionablePixel value;
+  PF_UnionablePixel dephault;
+} PF_ColorDef;
+
+typedef struct {
+  PF_Fixed x_value, y_value;
+  A_char reserved[3];
+  PF_Boolean restrict_bounds;
+  PF_Fixed x_dephault, y_dephault;
+} PF_PointDef;
+
+/* Choices separated by '|', numbered from 1; the same one-member union as the checkbox's label. */
+typedef struct {
+  PF_ParamValue value;
+  A_short num_choices;
+  A_short dephault;
+  union {
+    const A_char* namesptr;
+  };
+} PF_PopupDef;
+
+typedef PF_Handle PF_ArbitraryH;
+typedef struct {
+  A_short id;
+  A_short pad;
+  PF_ArbitraryH dephault;
+  PF_ArbitraryH value;
+  void* refconPV;
+} PF_ArbitraryDef;
+
+typedef A_u_long PF_PathID;
+typedef struct {
+  PF_PathID path_id;
+  A_long reserved0;
+  A_long dephault;
+} PF_PathDef;
+
+typedef struct {
+  PF_ParamValue value;
+  union {
+    const A_char* namesptr;
+  };
+} PF_ButtonDef;
+
+typedef struct {
+  PF_FpLong x_value, y_value, z_value;
+  PF_FpLong x_dephault, y_dephault, z_dephault;
+  char reserved[16];
+} PF_Point3DDef;
+
+/* Every member of the documented union is declared: its size is that of its largest member, and
+ * the application writes a whole definition into one the plug-in allocates. */
 typedef union {
   PF_LayerDef ld; /* a layer: its pixel data is null while no layer delivers pixels */
   PF_SliderDef sd;
   PF_FixedSliderDef fd;
+  PF_AngleDef ad;
   PF_CheckBoxDef bd;
+  PF_ColorDef cd;
+  PF_PointDef td;
   PF_PopupDef pd;
   PF_FloatSliderDef fs_d;
+  PF_ArbitraryDef arb_d;
+  PF_PathDef path_d;
+  PF_ButtonDef button_d;
+  PF_Point3DDef point3d_d;
 } PF_ParamDefUnion;
+
+typedef A_long PF_ChangeFlags;
 
 typedef struct {
   union {
     A_long id;
-    A_long change_flags;
+    PF_ChangeFlags change_flags;
   } uu;
   PF_ParamUIFlags ui_flags;
   A_short ui_width;
@@ -106,7 +179,11 @@ typedef struct {
   PF_ParamDefUnion u;
 } PF_ParamDef, *PF_ParamDefPtr, **PF_ParamList;
 
-/* Special parameter indices for change queries. */
+/* Special parameter indices for PF_HasParamChanged of PF_ParamUtilsSuite1. The current listing numbers
+ * these -2, -3, -4 after a PF_ParamIndex_NONE of -1 that came with PF_ParamUtilsSuite3, whose
+ * PF_GetCurrentState takes a parameter index; the documentation does not give the numbering the
+ * first table used. The values below are the ones this plug-in has always sent (-3: every parameter,
+ * honouring the exclusions) and the host answers to. */
 #define PF_ParamIndex_CHECK_ALL (-1L)
 #define PF_ParamIndex_CHECK_ALL_EXCEPT_LAYER_PARAMS (-2L)
 #define PF_ParamIndex_CHECK_ALL_HONOR_EXCLUDE (-3L)

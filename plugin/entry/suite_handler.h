@@ -20,14 +20,14 @@ class SuiteHandler {
   const PF_HandleSuite1* HandleSuite() {
     return Get<PF_HandleSuite1>(kPFHandleSuite, variant::kHandleSuiteVersion);
   }
-  const AEGP_UtilitySuite7* UtilitySuite() {
-    return Get<AEGP_UtilitySuite7>(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion7);
+  const AEGP_UtilitySuite3* UtilitySuite() {
+    return Get<AEGP_UtilitySuite3>(kAEGPUtilitySuite, kAEGPUtilitySuiteVersion3);
   }
   const AEGP_PFInterfaceSuite1* PFInterfaceSuite() {
     return Get<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1);
   }
-  const AEGP_StreamSuite7* StreamSuite() {
-    return Get<AEGP_StreamSuite7>(kAEGPStreamSuite, kAEGPStreamSuiteVersion7);
+  const AEGP_StreamSuite2* StreamSuite() {
+    return Get<AEGP_StreamSuite2>(kAEGPStreamSuite, kAEGPStreamSuiteVersion2);
   }
   const AEGP_DynamicStreamSuite2* DynamicStreamSuite() {
     return Get<AEGP_DynamicStreamSuite2>(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion2);

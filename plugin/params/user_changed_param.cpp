@@ -18,7 +18,7 @@ namespace {
 // before any reference is obtained, so a release never needs a suite that may be missing.
 class HeldReferences {
  public:
-  HeldReferences(const AEGP_EffectSuite2* effect_suite, const AEGP_StreamSuite7* stream_suite)
+  HeldReferences(const AEGP_EffectSuite2* effect_suite, const AEGP_StreamSuite2* stream_suite)
       : effect_suite_(effect_suite), stream_suite_(stream_suite) {}
   ~HeldReferences() { Release(PF_Err_NONE); }
   HeldReferences(const HeldReferences&) = delete;
@@ -61,7 +61,7 @@ class HeldReferences {
   }
 
   const AEGP_EffectSuite2* effect_suite_;
-  const AEGP_StreamSuite7* stream_suite_;
+  const AEGP_StreamSuite2* stream_suite_;
   AEGP_EffectRefH effect_ = nullptr;
 };
 

@@ -40,3 +40,13 @@ void UnionLRect(const PF_LRect& src, PF_LRect& dst) {
     if (src.bottom > dst.bottom) dst.bottom = src.bottom;
   }
 }
+
+void DeleteFrameSettings(void* pre_render_data) {
+  auto* handle = static_cast<PF_Handle>(pre_render_data);
+  if (handle == nullptr || *handle == nullptr) return;
+  const auto* block = static_cast<const FrameSettingsBlock*>(*handle);
+  const auto unlock = block->unlock;  // read first: an unlocked block may move
+  const auto dispose = block->dispose;
+  if (unlock != nullptr) unlock(handle);
+  if (dispose != nullptr) dispose(handle);
+}

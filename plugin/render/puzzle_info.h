@@ -15,3 +15,19 @@ struct PuzzleInfo {
   int32_t fit;          // "Fit": 0 off, 1 on
 };
 static_assert(sizeof(PuzzleInfo) == 40, "two doubles and six 32-bit integers");
+
+// The block of the handle that pre-render hands the host as the frame's pre_render_data: the record,
+// then the handle suite's unlock and dispose functions. The application owns the data from then on and gives
+// it back through the delete function pre-render sets (DeleteFrameSettings), which receives nothing
+// but the handle: the block tells it how. Without a delete function the application would release
+// the handle with the C library's free, which is not how a host handle is given back.
+struct FrameSettingsBlock {
+  PuzzleInfo info;
+  void (*unlock)(void** handle);
+  void (*dispose)(void** handle);
+};
+
+// The pre-render data's delete function: gives back pre-render's lock and disposes of the handle,
+// through the functions its block names. The block is still locked when it is called, so one
+// dereference reaches it; the render's own lock goes with the handle.
+void DeleteFrameSettings(void* pre_render_data);

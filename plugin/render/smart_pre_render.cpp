@@ -38,13 +38,17 @@ PF_Err SmartPreRender(PF_InData* in_data, PF_OutData* /*out_data*/, PF_PreRender
   const PF_HandleSuite1* handle_suite = suites.HandleSuite();
 
   NewHandle handle;
-  if (!handle.Make(HandleFunctionsOf(handle_suite), sizeof(PuzzleInfo))) return PF_Err_OUT_OF_MEMORY;
+  if (!handle.Make(HandleFunctionsOf(handle_suite), sizeof(FrameSettingsBlock))) return PF_Err_OUT_OF_MEMORY;
   // Not yet the host's while it cannot be locked: given back rather than lost.
-  auto* info = static_cast<PuzzleInfo*>(handle.Lock());
-  if (info == nullptr) return PF_Err_OUT_OF_MEMORY;
-  // From here on the host holds the record, locked, and frees it with the frame, whatever happens
-  // next.
+  auto* block = static_cast<FrameSettingsBlock*>(handle.Lock());
+  if (block == nullptr) return PF_Err_OUT_OF_MEMORY;
+  block->unlock = handle_suite->host_unlock_handle;
+  block->dispose = handle_suite->host_dispose_handle;
+  PuzzleInfo* info = &block->info;
+  // From here on the host holds the record, locked, and frees it through DeleteFrameSettings when
+  // it is done with the frame, whatever happens next.
   extra->output->pre_render_data = handle.HandOver();
+  extra->output->delete_pre_render_data_func = DeleteFrameSettings;
 
   ParamCheckout params[kSlotCount];
   for (int slot = 0; slot < kSlotCount && err == PF_Err_NONE; ++slot) {

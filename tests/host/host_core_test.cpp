@@ -1,7 +1,9 @@
 // The host core without a plug-in: the fault plan, the basic suite, handles and the gate.
 #include <cstring>
 
+#include "host/effect.h"
 #include "host/host_functions.h"
+#include "host/smart_render_callbacks.h"
 #include "host/suite_registry.h"
 #include "plugin_under_test.h"
 
@@ -87,6 +89,88 @@ TEST_F(HostCore, SuitesAreCountedPerNameAndVersion) {
   EXPECT_TRUE(session_.ledger().clean());
   EXPECT_THAT(session_.log().calls_of("ReleaseSuite"),
               ElementsAre("ReleaseSuite(\"PF Handle Suite\", 1)", "ReleaseSuite(\"PF Handle Suite\", 2)"));
+}
+
+// The slots of a function table that are null: a table is read as `count` pointers from `first`.
+std::vector<std::size_t> NullSlots(const void* table, std::size_t first, std::size_t count) {
+  std::vector<std::size_t> nulls;
+  for (std::size_t i = first; i < first + count; ++i) {
+    void* slot = nullptr;
+    std::memcpy(&slot, static_cast<const char*>(table) + i * sizeof(void*), sizeof(slot));
+    if (slot == nullptr) nulls.push_back(i);
+  }
+  return nulls;
+}
+
+// Every function slot of every table this host hands out holds a function, as the application's
+// do: the suites (each registered version), the basic suite, the callbacks of in_data and of the
+// two smart-render passes. Only the documented data members (reserved words, the deprecated batch
+// pointer) are left zero.
+TEST_F(HostCore, NoCallbackOrSuiteSlotIsNull) {
+  const struct {
+    const char* name;
+    int32_t version;
+    std::size_t slots;
+  } suites[] = {
+      {kPFHandleSuite, 1, sizeof(PF_HandleSuite1)},
+      {kPFHandleSuite, 2, sizeof(PF_HandleSuite1)},
+      {kPFANSISuite, 1, sizeof(PF_ANSISuite1)},
+      {kPFWorldSuite, 1, sizeof(PF_WorldSuite1)},
+      {kPFWorldSuite, 2, sizeof(PF_WorldSuite2)},
+      {kPFSampling8Suite, 1, sizeof(PF_Sampling8Suite1)},
+      {kPFSampling16Suite, 1, sizeof(PF_Sampling16Suite1)},
+      {kPFSamplingFloatSuite, 1, sizeof(PF_SamplingFloatSuite1)},
+      {kPFParamUtilsSuite, 1, sizeof(PF_ParamUtilsSuite1)},
+      {kPFParamUtilsSuite, 2, sizeof(PF_ParamUtilsSuite1)},
+      {kAEGPUtilitySuite, kAEGPUtilitySuiteVersion3, sizeof(AEGP_UtilitySuite3)},
+      {kAEGPPFInterfaceSuite, 1, sizeof(AEGP_PFInterfaceSuite1)},
+      {kAEGPStreamSuite, kAEGPStreamSuiteVersion2, sizeof(AEGP_StreamSuite2)},
+      {kAEGPDynamicStreamSuite, 2, sizeof(AEGP_DynamicStreamSuite2)},
+      {kAEGPEffectSuite, 2, sizeof(AEGP_EffectSuite2)},
+  };
+  for (const auto& suite : suites) {
+    const void* table = nullptr;
+    ASSERT_EQ(basic_->AcquireSuite(suite.name, suite.version, &table), kSPNoError) << suite.name;
+    EXPECT_THAT(NullSlots(table, 0, suite.slots / sizeof(void*)), IsEmpty())
+        << suite.name << " v" << suite.version;
+    basic_->ReleaseSuite(suite.name, suite.version);
+  }
+  EXPECT_THAT(NullSlots(basic_, 0, sizeof(SPBasicSuite) / sizeof(void*)), IsEmpty());
+
+  const PF_InteractCallbacks inter = host::standard_interact_callbacks();
+  EXPECT_THAT(NullSlots(&inter, 0, offsetof(PF_InteractCallbacks, reserved_str) / sizeof(void*)), IsEmpty());
+  const PF_UtilCallbacks utils = host::standard_util_callbacks();
+  const std::size_t deprecated = offsetof(PF_UtilCallbacks, get_batch_func_is_deprecated) / sizeof(void*);
+  EXPECT_THAT(NullSlots(&utils, 0, deprecated), IsEmpty());
+  EXPECT_THAT(
+      NullSlots(&utils, deprecated + 1, offsetof(PF_UtilCallbacks, ansi) / sizeof(void*) - deprecated - 1),
+      IsEmpty());
+  EXPECT_THAT(NullSlots(&utils.ansi, 0, offsetof(PF_ANSICallbacks, unused_longA) / sizeof(void*)), IsEmpty());
+  const std::size_t after_ansi = offsetof(PF_UtilCallbacks, colorCB) / sizeof(void*);
+  EXPECT_THAT(
+      NullSlots(&utils, after_ansi, offsetof(PF_UtilCallbacks, reserved) / sizeof(void*) - after_ansi),
+      IsEmpty());
+  const PF_PreRenderCallbacks pre = host::pre_render_callbacks();
+  EXPECT_THAT(NullSlots(&pre, 0, sizeof(pre) / sizeof(void*)), IsEmpty());
+  const PF_SmartRenderCallbacks render = host::smart_render_callbacks();
+  EXPECT_THAT(NullSlots(&render, 0, sizeof(render) / sizeof(void*)), IsEmpty());
+  EXPECT_TRUE(session_.ledger().clean());
+}
+
+// A slot the host does not implement passes the gate like every operation: logged as not provided,
+// counted, open to a fault rule; it answers with an error, a null pointer or zero.
+TEST_F(HostCore, ASlotNotProvidedIsLoggedAndFails) {
+  const PF_UtilCallbacks utils = host::standard_util_callbacks();
+  PF_Pixel pixel{};
+  EXPECT_EQ(utils.subpixel_sample(nullptr, 0, 0, nullptr, &pixel), PF_Err_INVALID_CALLBACK);
+  EXPECT_EQ(utils.ansi.sqrt(4.0), 0.0);
+  EXPECT_EQ(utils.get_pixel_data8(nullptr, nullptr, nullptr), PF_Err_INVALID_CALLBACK);
+  EXPECT_EQ(utils.app(nullptr, 1, 2, 3), PF_Err_INVALID_CALLBACK);
+  EXPECT_EQ(basic_->AllocateBlock(16, nullptr), PF_Err_INVALID_CALLBACK);
+  EXPECT_THAT(session_.log().calls_of("subpixel_sample"), ElementsAre("subpixel_sample(not provided)"));
+  EXPECT_THAT(session_.log().calls_of("app"), ElementsAre("app(not provided)"));
+  EXPECT_EQ(session_.faults().calls("sqrt"), 1);
+  EXPECT_TRUE(session_.ledger().clean());
 }
 
 TEST_F(HostCore, HandlesAreRealMemoryWithLockAccounting) {

@@ -41,7 +41,7 @@ class EffectControls : public testing::Test {
   host::CallScope scope_{session_, &effect_};
   const AEGP_PFInterfaceSuite1& pf_interface_ =
       Get<AEGP_PFInterfaceSuite1>(kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1);
-  const AEGP_StreamSuite7& streams_ = Get<AEGP_StreamSuite7>(kAEGPStreamSuite, kAEGPStreamSuiteVersion7);
+  const AEGP_StreamSuite2& streams_ = Get<AEGP_StreamSuite2>(kAEGPStreamSuite, kAEGPStreamSuiteVersion2);
   const AEGP_DynamicStreamSuite2& dynamic_ =
       Get<AEGP_DynamicStreamSuite2>(kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion2);
   const AEGP_EffectSuite2& effects_ = Get<AEGP_EffectSuite2>(kAEGPEffectSuite, kAEGPEffectSuiteVersion2);

@@ -274,7 +274,7 @@ TEST_P(ParamUi, AMissingSuiteLeavesNoReferenceHeld) {
   const std::pair<const char*, int32_t> suites[] = {
       {kAEGPPFInterfaceSuite, kAEGPPFInterfaceSuiteVersion1},
       {kAEGPEffectSuite, kAEGPEffectSuiteVersion2},
-      {kAEGPStreamSuite, kAEGPStreamSuiteVersion7},
+      {kAEGPStreamSuite, kAEGPStreamSuiteVersion2},
       {kAEGPDynamicStreamSuite, kAEGPDynamicStreamSuiteVersion2},
       {kPFParamUtilsSuite, param_utils},
   };

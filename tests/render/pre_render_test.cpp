@@ -1,4 +1,5 @@
 // Pre-render: the frame settings record, the input request, the result rectangles, and failures.
+#include <algorithm>
 #include <cmath>
 
 #include "render_fixture.h"
@@ -43,6 +44,24 @@ TEST_P(PreRenderTest, NegativeTimeRendersAsPositiveTimeWithTheSeedNegated) {
     EXPECT_EQ(info.time, c.expected_time);
     EXPECT_EQ(std::signbit(info.time), std::signbit(c.expected_time));
     EXPECT_EQ(info.seed, c.expected_seed);
+  }
+}
+
+// The application owns the settings handle once pre-render returns and gives it back through the
+// delete function pre-render sets (without one it would use the C library's free on a host handle).
+// Whether the frame is rendered or discarded, that function unlocks and disposes of it once.
+TEST_P(PreRenderTest, TheSettingsGoBackThroughTheDeleteFunctionRenderedOrNot) {
+  for (const bool render : {false, true}) {
+    SCOPED_TRACE(render ? "rendered" : "discarded");
+    host::FrameRequest request = request_;
+    request.render = render;
+    log().clear();
+    const host::RenderedFrame result = Render(request);  // checks that nothing is held
+    ASSERT_EQ(result.err(), PF_Err_NONE);
+    EXPECT_NE(result.pre_render_output.delete_pre_render_data_func, nullptr);
+    const std::vector<std::string> disposals = log().calls_of("host_dispose_handle");
+    ASSERT_FALSE(disposals.empty());
+    EXPECT_EQ(std::count(disposals.begin(), disposals.end(), disposals.back()), 1);
   }
 }
 

@@ -57,8 +57,8 @@ inline PF_Pixel PatternColor(A_long x, A_long y) {
 // The frame settings record as the host held it.
 inline PuzzleInfo SettingsOf(const std::vector<std::byte>& bytes) {
   PuzzleInfo info{};
-  EXPECT_EQ(bytes.size(), sizeof(PuzzleInfo));
-  if (bytes.size() == sizeof(PuzzleInfo)) std::memcpy(&info, bytes.data(), sizeof(info));
+  EXPECT_EQ(bytes.size(), sizeof(FrameSettingsBlock));
+  if (bytes.size() == sizeof(FrameSettingsBlock)) std::memcpy(&info, bytes.data(), sizeof(info));
   return info;
 }
 

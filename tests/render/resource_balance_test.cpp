@@ -125,7 +125,8 @@ TEST_P(ResourceBalanceTest, SuitesMissingMidRenderStillFreeEverything) {
     const host::RenderedFrame result = Render(request);  // checks that nothing is held
     EXPECT_EQ(result.err(), missing_suite_result());
     EXPECT_EQ(log().count("checkin_param"), 9u);  // eight in pre-render, the gap layer in render
-    EXPECT_EQ(log().count("host_dispose_handle"), 3u);
+    // The three render tables, and the frame settings through the delete function pre-render set.
+    EXPECT_EQ(log().count("host_dispose_handle"), 4u);
   }
 }
 
