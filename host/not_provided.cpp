@@ -5,8 +5,9 @@
 namespace host {
 
 void note_not_provided(std::string_view slot) {
-  if (!gate_records()) {
-    pass_gate_unrecorded(slot);
+  // A session whose log is not recording: only the fault plan counts the call.
+  if (Session* session = Session::current(); session != nullptr && !session->log().recording()) {
+    session->faults().on_call(slot);
     return;
   }
   pass_gate(slot, "not provided");
