@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/render_frame.h"
+#include "host/session.h"
 #include "host/world_buffer.h"
 
 namespace host {
@@ -21,7 +22,7 @@ class FrameContext;
 
 namespace detail {
 // The calling thread's current frame (see FrameScope); inline, as render callbacks read it per call.
-inline thread_local FrameContext* tls_frame = nullptr;
+inline thread_local FrameContext* tls_frame ZELKRA_HOST_TLS = nullptr;
 }  // namespace detail
 
 class FrameContext {

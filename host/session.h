@@ -20,11 +20,21 @@ namespace host {
 class Effect;
 class Session;
 
+// The host library is linked into programs, never into a library loaded at run time, so its
+// thread-locals take the program's own model: one load relative to the thread pointer, where code
+// built position-independent would otherwise set up a call to the run-time resolver, with the
+// registers it saves, in every host call that reads them.
+#if defined(__ELF__)
+#define ZELKRA_HOST_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define ZELKRA_HOST_TLS
+#endif
+
 namespace detail {
 // The calling thread's current session and effect (see CallScope). Inline, as every host call
 // reads them: a frame of a million tiles or samples makes millions of calls.
-inline thread_local Session* tls_session = nullptr;
-inline thread_local Effect* tls_effect = nullptr;
+inline thread_local Session* tls_session ZELKRA_HOST_TLS = nullptr;
+inline thread_local Effect* tls_effect ZELKRA_HOST_TLS = nullptr;
 }  // namespace detail
 
 class Session {
