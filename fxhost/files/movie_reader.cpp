@@ -379,8 +379,10 @@ MovieReader::MovieReader(const std::filesystem::path& path, std::uint64_t max_by
   // (the one shown and those it keeps for reference, in the stream's own pixel format) and the picture
   // made of one.
   const AVCodecParameters& header = *stream->codecpar;
-  if (header.width < 1 || header.height < 1 || header.width > kMaxSide || header.height > kMaxSide ||
-      static_cast<long long>(header.width) * header.height > kMaxPixels) {
+  // (A stream whose header leaves its size out is measured by its first decoded frame instead.)
+  const bool sized = header.width > 0 && header.height > 0;
+  if (sized && (header.width > kMaxSide || header.height > kMaxSide ||
+                static_cast<long long>(header.width) * header.height > kMaxPixels)) {
     s.Fail("picture size " + std::to_string(header.width) + "x" + std::to_string(header.height) +
            " is not one fxhost renders");
   }
@@ -394,9 +396,11 @@ MovieReader::MovieReader(const std::filesystem::path& path, std::uint64_t max_by
   const host::PixelDepth header_depth =
       stored != nullptr && stored->comp[0].depth > 8 ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit;
   const std::uint64_t references = 2 + static_cast<std::uint64_t>(std::max(0, header.video_delay));
-  CheckMemory(decoded * references + PictureBytes(header.width, header.height, header_depth), max_bytes,
-              s.name + ": decoding its " + std::to_string(header.width) + "x" +
-                  std::to_string(header.height) + " frames");
+  if (sized) {
+    CheckMemory(decoded * references + PictureBytes(header.width, header.height, header_depth), max_bytes,
+                s.name + ": decoding its " + std::to_string(header.width) + "x" +
+                    std::to_string(header.height) + " frames");
+  }
 
   s.codec.reset(avcodec_alloc_context3(decoder));
   if (!s.codec || avcodec_parameters_to_context(s.codec.get(), stream->codecpar) < 0 ||
