@@ -48,6 +48,8 @@ done
 [ -n "$fxhost" ] || fxhost="$(cd "$(dirname "$0")/.." && pwd)/build/bin/fxhost"
 [ -x "$fxhost" ] || fail "fxhost \"$fxhost\" is not a program (build it, or give --fxhost)"
 fxhost=$(realpath "$fxhost")
+command -v sbatch >/dev/null ||
+  fail "sbatch (Slurm) is not found: run this where Slurm's commands are, or run \"fxhost render --share I/N\" per task with another scheduler"
 
 # The shot's frames, for the merge to know what is missing: --frames or --frame, else frame 0.
 frames=0 skip_existing=--skip-existing

@@ -123,9 +123,10 @@ void BuildCli(CLI::App& app, Options& options) {
       ->check(app_id_check);
   render->add_flag("--skip-existing", options.skip_existing,
                    "Do not render frames whose output file exists (resuming an interrupted run)");
-  auto* share = render->add_option("--share", options.share,
-                                   "Render only task I's share of the frames, of N tasks (I from 0): "
-                                   "a contiguous chunk, e.g. 1/4 for a farm's second task");
+  auto* share = render->add_option_function<std::string>(
+      "--share", [&options](const std::string& text) { options.share = text; },
+      "Render only task I's share of the frames, of N tasks (I from 0): a contiguous chunk, e.g. 1/4 for a "
+      "farm's second task (image files only: a movie is one file)");
   render->add_flag("--interleave", options.interleave, "With --share: every N-th frame from the I-th on")
       ->needs(share);
   render
@@ -145,8 +146,8 @@ void BuildCli(CLI::App& app, Options& options) {
 
 std::vector<int> FramesToRender(const Options& options) {
   const std::vector<int> frames = options.frames ? ParseFrameList(*options.frames) : std::vector<int>{0};
-  if (options.share.empty()) return frames;
-  return ShareOfFrames(frames, ParseFrameShare(options.share), options.interleave);
+  if (!options.share) return frames;
+  return ShareOfFrames(frames, ParseFrameShare(*options.share), options.interleave);
 }
 
 std::vector<ParamSetting> SettingsFromOptions(const Options& options, std::span<const ParamInfo> params) {

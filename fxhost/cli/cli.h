@@ -43,9 +43,9 @@ struct Options {
   std::string output_space;               // "": the output format's
 
   // render, resuming and sharing the frames with other processes (farms)
-  bool skip_existing = false;  // frames whose output file exists are not rendered
-  std::string share;           // "I/N": task I of N renders its share of the frames; "" for all
-  bool interleave = false;     // the share is every N-th frame rather than a contiguous chunk
+  bool skip_existing = false;        // frames whose output file exists are not rendered
+  std::optional<std::string> share;  // "I/N": task I of N renders its share of the frames; none for all
+  bool interleave = false;           // the share is every N-th frame rather than a contiguous chunk
 
   // report merge (with `frames`: the shot's frames)
   std::vector<std::string> reports;  // the reports to merge, in order

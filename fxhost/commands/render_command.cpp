@@ -9,6 +9,7 @@
 #include "fxhost/cli/fault_option.h"
 #include "fxhost/cli/input_error.h"
 #include "fxhost/cli/memory_budget.h"
+#include "fxhost/cli/quoted.h"
 #include "fxhost/commands/commands.h"
 #include "fxhost/commands/frame_output.h"
 #include "fxhost/commands/host_params.h"
@@ -16,6 +17,7 @@
 #include "fxhost/commands/render_layers.h"
 #include "fxhost/commands/world_image.h"
 #include "fxhost/files/existing_outputs.h"
+#include "fxhost/files/file_notes.h"
 #include "fxhost/files/folders.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/image_files.h"
@@ -178,7 +180,7 @@ std::uint64_t SharedBytes(const Image& first, const std::vector<RenderLayer>& la
 // A farm task whose share of the frames is empty (more tasks than frames): nothing to render, which
 // is not a failure; its report lists no frames.
 int RenderNoFrames(const Options& options, std::span<const std::string> command_line, std::ostream& err) {
-  err << "fxhost: share " << options.share << " of the frames is empty: nothing to render\n";
+  err << "fxhost: share " << options.share.value_or("") << " of the frames is empty: nothing to render\n";
   if (!options.report.empty()) {
     RunInfo run;
     run.plugin = options.plugin;
@@ -196,6 +198,11 @@ int RenderNoFrames(const Options& options, std::span<const std::string> command_
 
 int RenderCommand(const Options& options, std::span<const std::string> command_line, std::ostream& err) {
   // What the command line alone tells.
+  if (options.share && ParseOutputSpec(options.output, 1).kind == OutputKind::kMovie) {
+    throw InputError("--share " + Quoted(*options.share) + " with the movie " + Quoted(options.output) +
+                     ": a movie is one file, which tasks cannot write in shares; render image files per "
+                     "task (--output f_####.png) and make the movie from them afterwards");
+  }
   const std::vector<int> frames = FramesToRender(options);
   if (frames.empty()) return RenderNoFrames(options, command_line, err);
   const TimeBase time = TimeBaseForFps(options.fps);
@@ -251,6 +258,7 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
     for (const std::string& note : MovieNotes(output, WidthOf(first), HeightOf(first), frames, options.fps))
       err << "fxhost: note: " << note << "\n";
     if (colour.converts) err << "fxhost: note: " << ColourNote(layers, colour) << "\n";
+    for (const std::string& note : TakeFileNotes()) err << "fxhost: note: " << note << "\n";
   }
 
   plugin.SequenceSetup();
@@ -305,6 +313,9 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
     if (report_writer) report_writer->FrameDone(i, results[i]);
   });
   progress.Finish();
+  if (!options.quiet) {
+    for (const std::string& note : TakeFileNotes()) err << "fxhost: note: " << note << "\n";
+  }
   if (StopSignals::Received() != 0) results = FramesStarted(results, started);
 
   std::size_t failed = 0;
@@ -345,11 +356,20 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   for (const std::string& misuse : plugin.session().ledger().misuse())
     err << "fxhost: host misuse: " << misuse << "\n";
 
+  // A report that cannot be written fails the run, after the summary of the frames it would have told.
+  std::string report_failure;
   if (!options.report.empty()) {
     if (const int signal = StopSignals::Received(); signal != 0) run.stopped_by = SignalName(signal);
-    WriteReport(options.report, ReportJson(run, results, wall_seconds, held_at_end));
+    try {
+      WriteReport(options.report, ReportJson(run, results, wall_seconds, held_at_end));
+    } catch (const std::exception& e) {
+      report_failure = e.what();
+      status = kExitFailed;
+    }
   }
-  if (!options.quiet || failed != 0) err << SummaryLine(results, wall_seconds) << "\n";
+  if (!options.quiet || failed != 0 || !report_failure.empty())
+    err << SummaryLine(results, wall_seconds) << "\n";
+  if (!report_failure.empty()) err << "fxhost: " << report_failure << "\n";
   if (const int signal = StopSignals::Received(); signal != 0) {
     err << "fxhost: stopped by " << SignalName(signal) << " after " << results.size() << " of "
         << frames.size() << " frames\n";

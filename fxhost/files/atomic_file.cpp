@@ -1,13 +1,21 @@
 #include "fxhost/files/atomic_file.h"
 
 #include <atomic>
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "fxhost/cli/quoted.h"
+#include "fxhost/files/folders.h"
 #include "fxhost/files/name_limit.h"
 
 namespace fxhost {
@@ -25,9 +33,23 @@ std::string UniqueSuffix() {
   return text;
 }
 
+// Sends what the system holds of `stream`'s file to the disk, so that a failure the system reports
+// only on write-back (a network file system, a quota) is seen here and not after the rename.
+bool Synced(std::FILE* stream) {
+#ifdef _WIN32
+  return _commit(_fileno(stream)) == 0;
+#else
+  return fsync(fileno(stream)) == 0 || errno == EINVAL;  // EINVAL: a file that cannot be synced
+#endif
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path final_path) : final_(std::move(final_path)) {
+std::string CannotWrite(const std::filesystem::path& path, std::string_view reason) {
+  return "cannot write " + Quoted(path) + ": " + std::string(reason);
+}
+
+AtomicFile::AtomicFile(std::filesystem::path final_path) : final_(NormalPath(final_path)) {
   // "." NAME ".part-" UNIQUE; a long NAME is shortened so that the whole fits the file system's limit
   // (the unique part alone keeps it apart from every other temporary name).
   const std::string suffix = ".part-" + UniqueSuffix();
@@ -38,31 +60,58 @@ AtomicFile::AtomicFile(std::filesystem::path final_path) : final_(std::move(fina
 }
 
 AtomicFile::~AtomicFile() {
+  if (stream_ != nullptr) std::fclose(stream_);
   if (!committed_) {
     std::error_code ignored;
     std::filesystem::remove(temp_, ignored);
   }
 }
 
+void AtomicFile::Fail(int error_number) {
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+  std::error_code ignored;
+  std::filesystem::remove(temp_, ignored);
+  throw std::runtime_error(
+      CannotWrite(final_, error_number != 0 ? std::strerror(error_number) : "write failed"));
+}
+
+void AtomicFile::Write(const void* data, std::size_t size) {
+  errno = 0;
+  if (stream_ == nullptr) {
+    stream_ = std::fopen(temp_.string().c_str(), "wb");
+    if (stream_ == nullptr) Fail(errno);
+  }
+  if (size != 0 && std::fwrite(data, 1, size, stream_) != size) Fail(errno);
+}
+
 void AtomicFile::Commit() {
+  if (stream_ == nullptr) {
+    // Written by someone else (a library, a program): synced here all the same.
+    errno = 0;
+    stream_ = std::fopen(temp_.string().c_str(), "rb");
+    if (stream_ == nullptr) Fail(errno);
+  }
+  {
+    errno = 0;
+    if (std::fflush(stream_) != 0 || !Synced(stream_)) Fail(errno);
+    std::FILE* stream = stream_;
+    stream_ = nullptr;
+    if (std::fclose(stream) != 0) Fail(errno);
+  }
   std::error_code error;
   std::filesystem::rename(temp_, final_, error);
   if (error) {
     const std::string reason = error.message();
     std::filesystem::remove(temp_, error);
-    throw std::runtime_error("cannot write \"" + final_.string() + "\": " + reason);
+    throw std::runtime_error(CannotWrite(final_, reason));
   }
   committed_ = true;
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
   AtomicFile file(path);
-  {
-    std::ofstream out(file.temp_path(), std::ios::binary);
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write \"" + path.string() + "\"");
-  }
+  file.Write(contents);
   file.Commit();
 }
 

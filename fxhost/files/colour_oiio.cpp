@@ -3,20 +3,40 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 
 #include "fxhost/cli/input_error.h"
+#include "fxhost/cli/quoted.h"
 #include "fxhost/cli/text_compare.h"
 #include "fxhost/files/colour.h"
 #include "fxhost/files/image_convert.h"
+#include "fxhost/files/library_messages.h"
 
 namespace fxhost {
 namespace {
 
-// The configuration, read once (from $OCIO, else OpenImageIO's built-in one).
-const OIIO::ColorConfig& Config() {
-  static const OIIO::ColorConfig config;
+// The configuration, read once: the one $OCIO names, else OpenImageIO's built-in one. A $OCIO that
+// names a missing or malformed configuration is an error, not a quiet fall-back to the built-in one,
+// whose spaces may have the same names and other meanings.
+OIIO::ColorConfig& ReadConfig() {
+  static OIIO::ColorConfig config;
   return config;
+}
+
+const OIIO::ColorConfig& Config() {
+  static const bool checked = [] {
+    OIIO::ColorConfig& config = ReadConfig();
+    const std::string reason = config.geterror(false);
+    const char* named = std::getenv("OCIO");
+    if (named != nullptr && *named != '\0' && config.configname() == "built-in") {
+      throw InputError("$OCIO " + Quoted(named) + ": the colour configuration cannot be read" +
+                       (reason.empty() ? std::string() : ": " + OneLineMessage({reason})));
+    }
+    return true;
+  }();
+  (void)checked;
+  return ReadConfig();
 }
 
 }  // namespace

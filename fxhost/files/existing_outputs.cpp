@@ -1,10 +1,18 @@
 #include "fxhost/files/existing_outputs.h"
 
+#include <fstream>
 #include <system_error>
 
 #include "fxhost/cli/input_error.h"
 
 namespace fxhost {
+
+bool IsExistingFrame(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+    return false;
+  return std::ifstream(path, std::ios::binary).is_open();
+}
 
 FramePlan PlanFrames(const OutputSpec& output, std::span<const int> frames, bool skip_existing) {
   if (skip_existing && output.kind != OutputKind::kImages)
@@ -16,8 +24,7 @@ FramePlan PlanFrames(const OutputSpec& output, std::span<const int> frames, bool
     result.frame = frames[i];
     if (skip_existing) {
       const std::filesystem::path path = OutputPathFor(output, frames[i]);
-      std::error_code error;
-      if (std::filesystem::is_regular_file(path, error)) {
+      if (IsExistingFrame(path)) {
         result.succeeded = true;
         result.skipped = true;
         result.output = path.string();

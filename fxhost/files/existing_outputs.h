@@ -17,6 +17,10 @@ struct FramePlan {
   std::vector<std::size_t> to_render;  // indexes into `results` of the frames to render, in order
 };
 
+// Whether `path` holds a frame a resumed run keeps: a regular file, readable and not empty (an empty
+// file is what a write cut short by a full disk leaves, and must be rendered again).
+bool IsExistingFrame(const std::filesystem::path& path);
+
 // The plan for `frames`: with `skip_existing`, the frames whose output file exists are skipped
 // results (succeeded, skipped, output named); every other frame is to render. Throws InputError when
 // `skip_existing` is asked for an output that is not image files.

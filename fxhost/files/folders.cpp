@@ -24,7 +24,8 @@ bool FolderTakesFiles(const std::filesystem::path& folder) {
 }  // namespace
 
 void CheckFolderCanBeMade(const std::filesystem::path& file, std::string_view what) {
-  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  const std::filesystem::path normal = NormalPath(file);
+  const std::filesystem::path folder = normal.parent_path().empty() ? "." : normal.parent_path();
   std::error_code error;
   std::filesystem::path existing = folder;
   while (!std::filesystem::exists(existing, error) && existing.has_relative_path()) {
@@ -38,9 +39,25 @@ void CheckFolderCanBeMade(const std::filesystem::path& file, std::string_view wh
     throw InputError(std::string(what) + ": the folder " + Quoted(existing) + " is not writable");
 }
 
+std::filesystem::path NormalPath(const std::filesystem::path& path) {
+  for (const auto& part : path) {
+    if (part == "." || part == "..") {
+      std::filesystem::path normal = path.lexically_normal();
+      return normal.empty() ? std::filesystem::path(".") : normal;
+    }
+  }
+  return path;
+}
+
+std::filesystem::path CanonicalPath(const std::filesystem::path& path) {
+  std::error_code error;
+  auto canonical = std::filesystem::weakly_canonical(path, error);
+  return error ? std::filesystem::absolute(path, error).lexically_normal() : canonical;
+}
+
 void MakeFoldersFor(std::span<const std::filesystem::path> files) {
   std::set<std::filesystem::path> folders;
-  for (const auto& file : files) folders.insert(file.parent_path());
+  for (const auto& file : files) folders.insert(NormalPath(file).parent_path());
   for (const auto& folder : folders) {
     if (folder.empty()) continue;
     std::error_code error;

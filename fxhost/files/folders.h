@@ -9,6 +9,15 @@
 
 namespace fxhost {
 
+// `path` without "." and ".." parts, taken lexically ("a/x/../b" is "a/b": the file the system would
+// write once a/x existed, found without making a/x); a path without them as it is. Every file fxhost
+// writes, and every folder it makes, is named so.
+std::filesystem::path NormalPath(const std::filesystem::path& path);
+
+// `path` as the system resolves it (links, "." and ".." of the folders that exist), to tell whether two
+// names are one file ("./a.png" and "a.png" are).
+std::filesystem::path CanonicalPath(const std::filesystem::path& path);
+
 // Checks that `file` can be written in a folder that exists or can be made: the folder exists and takes
 // new files, or its nearest existing ancestor is a folder that does. Throws InputError starting with
 // `what` (e.g. `--output "out/f.png"`) otherwise. Makes nothing.

@@ -1,8 +1,14 @@
 // Image files through OpenImageIO: the only file of fxhost that uses it.
+#include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -14,6 +20,7 @@
 #include "fxhost/cli/quoted.h"
 #include "fxhost/files/atomic_file.h"
 #include "fxhost/files/colour.h"
+#include "fxhost/files/file_notes.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/library_messages.h"
@@ -78,8 +85,36 @@ std::string LibraryError(const std::string& error, const LibraryMessages& printe
   return line.empty() ? otherwise : line;
 }
 
+// Where a picture's red, green and blue are among its channels, found by the channels' names (an EXR's
+// channels come in any order); grey pictures (a "Y" channel alone, as the library names a grey PNG,
+// TIFF or JPEG) give all three from it.
+struct ColourChannels {
+  int r = 0, g = 1, b = 2;
+};
+
+ColourChannels FindColourChannels(const OIIO::ImageSpec& spec, const std::filesystem::path& path) {
+  const auto index = [&](std::string_view name) {
+    for (int i = 0; i < spec.nchannels; ++i) {
+      if (std::string(spec.channel_name(i)) == name) return i;
+    }
+    return -1;
+  };
+  const int r = index("R"), g = index("G"), b = index("B"), y = index("Y");
+  if (r >= 0 && g >= 0 && b >= 0) return {r, g, b};
+  std::string names;
+  for (int i = 0; i < spec.nchannels; ++i) names += (i == 0 ? "" : ", ") + std::string(spec.channel_name(i));
+  if (y >= 0 && (index("RY") >= 0 || index("BY") >= 0)) {
+    throw InputError(Quoted(path) + ": its channels " + names +
+                     " hold luminance and chroma, which fxhost does not read (RGB, RGBA or grey pictures)");
+  }
+  if (y >= 0) return {y, y, y};
+  throw InputError(Quoted(path) + ": its channels " + names +
+                   " hold no colour (no R, G, B or grey Y channel): not a picture fxhost reads");
+}
+
 template <typename T>
-Image ReadPixels(OIIO::ImageInput& in, const std::filesystem::path& path, const LibraryMessages& printed) {
+Image ReadPixels(OIIO::ImageInput& in, const std::filesystem::path& path, const LibraryMessages& printed,
+                 ColourChannels colour) {
   const OIIO::ImageSpec& spec = in.spec();
   const int channels = spec.nchannels;
   std::vector<T> data(static_cast<std::size_t>(spec.width) * spec.height * channels);
@@ -88,15 +123,14 @@ Image ReadPixels(OIIO::ImageInput& in, const std::filesystem::path& path, const 
   }
   const int alpha = spec.alpha_channel >= 0 && spec.alpha_channel < channels ? spec.alpha_channel : -1;
   const bool premultiplied = alpha >= 0 && spec.get_int_attribute("oiio:UnassociatedAlpha", 0) == 0;
-  const bool grey = channels < 3;
 
   ImageOf<Rgba<T>> image(spec.width, spec.height);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     const T* p = &data[i * channels];
     Rgba<T> pixel;
-    pixel.r = FromFile(p[0]);
-    pixel.g = FromFile(p[grey ? 0 : 1]);
-    pixel.b = FromFile(p[grey ? 0 : 2]);
+    pixel.r = FromFile(p[colour.r]);
+    pixel.g = FromFile(p[colour.g]);
+    pixel.b = FromFile(p[colour.b]);
     pixel.a = alpha >= 0 ? FromFile(p[alpha]) : FullScale<T>();
     if (premultiplied) {
       if (pixel.a == T{}) {
@@ -125,8 +159,7 @@ void WriteBand(OIIO::ImageOutput& out, const ImageOf<Rgba<T>>& band, int first, 
     if (channels == 4) data.push_back(ToFile(p.a));
   }
   if (!out.write_scanlines(first, first + band.height, 0, TypeOf<T>(), data.data())) {
-    throw std::runtime_error("cannot write " + Quoted(path) + ": " +
-                             LibraryError(out.geterror(), printed, "write failed"));
+    throw std::runtime_error(CannotWrite(path, LibraryError(out.geterror(), printed, "write failed")));
   }
 }
 
@@ -168,6 +201,75 @@ FileFormat FileFormatNamed(std::string_view reader) {
   return FileFormat::kTiff;
 }
 
+// A file in memory for a writer, which may also seek and read back what it wrote (libtiff does when
+// it finishes a directory): what the library writes goes into `bytes`.
+class MemoryFile : public OIIO::Filesystem::IOProxy {
+ public:
+  explicit MemoryFile(std::vector<unsigned char>& bytes) : IOProxy("", Write), bytes_(bytes) {}
+  const char* proxytype() const override { return "fxhost memory"; }
+  std::int64_t tell() override { return position_; }
+  bool seek(std::int64_t offset) override {
+    if (offset < 0) return false;
+    position_ = offset;
+    return true;
+  }
+  std::size_t size() const override { return bytes_.size(); }
+  std::size_t read(void* buffer, std::size_t size) override {
+    const std::size_t got = pread(buffer, size, position_);
+    position_ += static_cast<std::int64_t>(got);
+    return got;
+  }
+  std::size_t write(const void* buffer, std::size_t size) override {
+    const std::size_t put = pwrite(buffer, size, position_);
+    position_ += static_cast<std::int64_t>(put);
+    return put;
+  }
+  std::size_t pread(void* buffer, std::size_t size, std::int64_t offset) override {
+    if (offset < 0 || static_cast<std::size_t>(offset) >= bytes_.size()) return 0;
+    const std::size_t got = std::min(size, bytes_.size() - static_cast<std::size_t>(offset));
+    std::copy_n(bytes_.begin() + offset, got, static_cast<unsigned char*>(buffer));
+    return got;
+  }
+  std::size_t pwrite(const void* buffer, std::size_t size, std::int64_t offset) override {
+    if (offset < 0) return 0;
+    const auto end = static_cast<std::size_t>(offset) + size;
+    if (end > bytes_.size()) bytes_.resize(end);
+    std::copy_n(static_cast<const unsigned char*>(buffer), size, bytes_.begin() + offset);
+    return size;
+  }
+
+ private:
+  std::vector<unsigned char>& bytes_;
+  std::int64_t position_ = 0;
+};
+
+// A file that lives in memory (memfd), for a writer that takes a file name: name() names it.
+class MemoryFileDescriptor {
+ public:
+  explicit MemoryFileDescriptor(const std::filesystem::path& path)
+      : fd_(memfd_create("fxhost-image", MFD_CLOEXEC)) {
+    if (fd_ < 0) throw std::runtime_error(CannotWrite(path, std::strerror(errno)));
+  }
+  ~MemoryFileDescriptor() { close(fd_); }
+  MemoryFileDescriptor(const MemoryFileDescriptor&) = delete;
+  MemoryFileDescriptor& operator=(const MemoryFileDescriptor&) = delete;
+  std::string name() const { return "/proc/self/fd/" + std::to_string(fd_); }
+  std::vector<unsigned char> Bytes() const {
+    std::vector<unsigned char> bytes;
+    unsigned char block[65536];
+    for (off_t at = 0;;) {
+      const ssize_t got = pread(fd_, block, sizeof block, at);
+      if (got <= 0) break;
+      bytes.insert(bytes.end(), block, block + got);
+      at += got;
+    }
+    return bytes;
+  }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 bool ImageFilesAvailable() {
@@ -198,9 +300,15 @@ Image ReadImageFile(const std::filesystem::path& path, std::uint64_t max_bytes, 
   const std::uint64_t bytes =
       samples * (spec.format.size() + PixelBytes(depth) / 4) + PictureBytes(spec.width, spec.height, depth);
   CheckMemory(bytes, max_bytes, Quoted(path) + ": reading its " + size + " picture");
-  Image image = depth == host::PixelDepth::k8Bit    ? ReadPixels<std::uint8_t>(*in, path, printed)
-                : depth == host::PixelDepth::k16Bit ? ReadPixels<std::uint16_t>(*in, path, printed)
-                                                    : ReadPixels<float>(*in, path, printed);
+  const ColourChannels colour = FindColourChannels(spec, path);
+  if (spec.find_attribute("ICCProfile") != nullptr) {
+    AddFileNote(Quoted(path) +
+                " has an ICC colour profile, which fxhost does not apply: it is read in the colour space its "
+                "metadata or format names (--input-space names another)");
+  }
+  Image image = depth == host::PixelDepth::k8Bit    ? ReadPixels<std::uint8_t>(*in, path, printed, colour)
+                : depth == host::PixelDepth::k16Bit ? ReadPixels<std::uint16_t>(*in, path, printed, colour)
+                                                    : ReadPixels<float>(*in, path, printed, colour);
   if (colour_space) {
     *colour_space = KnownColourSpace(spec.get_string_attribute("oiio:ColorSpace"));
     if (colour_space->empty())
@@ -214,18 +322,17 @@ namespace {
 // Writes a width x height picture of `depth` as `format`, band by band: band(first, count) gives its
 // rows first to first + count - 1. Each band is converted as a whole picture would be (every step is
 // per pixel), so the file is the same as from one conversion of the whole picture.
+//
+// The library encodes into memory and the file is written from there by fxhost's own checked write
+// (AtomicFile): the codec libraries never meet a full disk, whose errors some of them ignore (a PNG
+// renamed into place truncated) and some answer by ending the process (libjpeg's error exit).
 template <typename BandOf>
 void WriteBands(const std::filesystem::path& path, int width, int height, host::PixelDepth depth,
                 FileFormat format, std::string_view colour_space, BandOf band_of) {
-  // Declared first so that it is destroyed last: the writer has closed the temporary file before a
-  // failed write removes it.
   AtomicFile file(path);
   const LibraryMessages printed;
   auto out = OIIO::ImageOutput::create(FormatName(format));
-  if (!out) {
-    throw std::runtime_error("cannot write " + Quoted(path) + ": " +
-                             LibraryError(OIIO::geterror(), printed, "no writer"));
-  }
+  if (!out) throw std::runtime_error(CannotWrite(path, LibraryError(OIIO::geterror(), printed, "no writer")));
 
   const host::PixelDepth file_depth = FileDepth(format, depth);
   const int channels = format == FileFormat::kJpeg ? 3 : 4;
@@ -238,10 +345,21 @@ void WriteBands(const std::filesystem::path& path, int width, int height, host::
   if (format == FileFormat::kJpeg) spec.attribute("Compression", "jpeg:95");
   if (!colour_space.empty()) spec.attribute("oiio:ColorSpace", colour_space);
 
-  if (!out->open(file.temp_path().string(), spec)) {
-    throw std::runtime_error("cannot write " + Quoted(path) + ": " +
-                             LibraryError(out->geterror(), printed, "cannot be opened"));
+  // TIFF's writer takes a file name only (written into memory it leaves out its directory): it gets
+  // a file that lives in memory, read back afterwards.
+  std::vector<unsigned char> encoded;
+  MemoryFile memory(encoded);
+  std::optional<MemoryFileDescriptor> tiff;
+  bool opened = false;
+  if (format == FileFormat::kTiff) {
+    tiff.emplace(path);
+    opened = out->open(tiff->name(), spec);
+  } else {
+    opened =
+        out->supports("ioproxy") && out->set_ioproxy(&memory) && out->open(path.filename().string(), spec);
   }
+  if (!opened)
+    throw std::runtime_error(CannotWrite(path, LibraryError(out->geterror(), printed, "cannot be opened")));
   for (int first = 0; first < height; first += kBandRows) {
     const Image band = band_of(first, std::min(kBandRows, height - first));
     Image pixels =
@@ -249,10 +367,11 @@ void WriteBands(const std::filesystem::path& path, int width, int height, host::
     if (format == FileFormat::kExr) Premultiply(std::get<ImageF>(pixels));
     std::visit([&](const auto& typed) { WriteBand(*out, typed, first, channels, path, printed); }, pixels);
   }
-  if (!out->close()) {
-    throw std::runtime_error("cannot write " + Quoted(path) + ": " +
-                             LibraryError(out->geterror(), printed, "write failed"));
-  }
+  if (!out->close())
+    throw std::runtime_error(CannotWrite(path, LibraryError(out->geterror(), printed, "write failed")));
+  out.reset();
+  if (tiff) encoded = tiff->Bytes();
+  file.Write(encoded.data(), encoded.size());
   file.Commit();
 }
 

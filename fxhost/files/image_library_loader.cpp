@@ -3,7 +3,12 @@
 // answered without the library (raw frames, two names of one colour space) is answered here, so the
 // common renders never open it.
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -13,6 +18,7 @@
 #include "fxhost/cli/text_compare.h"
 #include "fxhost/files/atomic_file.h"
 #include "fxhost/files/colour.h"
+#include "fxhost/files/file_notes.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/image_library.h"
 #include "fxhost/files/library_messages.h"
@@ -30,6 +36,7 @@ const void* const kImageLibraryTakes[] = {
     reinterpret_cast<const void*>(
         static_cast<void (*)(const std::filesystem::path&, const Image&)>(&WriteRawFile)),
     reinterpret_cast<const void*>(&OneLineMessage),
+    reinterpret_cast<const void*>(&AddFileNote),
     reinterpret_cast<const void*>(&FormatColourSpace),
     reinterpret_cast<const void*>(&DepthOf),
     reinterpret_cast<const void*>(&FileDepth),
@@ -45,8 +52,46 @@ std::filesystem::path ModulePath() {
   return (error ? std::filesystem::path(".") : program.parent_path()) / kImageLibraryModule;
 }
 
+// What is wrong with the module file at `path` as the loader would map it, "" when nothing is: a
+// truncated copy maps without complaint and ends the program with SIGBUS on first use, so the file is
+// checked against its own header first (every segment and the section table inside the file).
+std::string ModuleFault(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};  // missing or unreadable: the loader says why
+  ElfW(Ehdr) header{};
+  in.read(reinterpret_cast<char*>(&header), sizeof header);
+  if (in.gcount() != static_cast<std::streamsize>(sizeof header) ||
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+    return "is not a shared library";
+  if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
+      header.e_phentsize != sizeof(ElfW(Phdr)) ||
+      (header.e_shnum != 0 && header.e_shentsize != sizeof(ElfW(Shdr))))
+    return "is not a shared library of this program's kind";
+  std::error_code error;
+  const std::uint64_t size = std::filesystem::file_size(path, error);
+  if (error) return {};
+  std::uint64_t needed = std::uint64_t{header.e_shoff} + std::uint64_t{header.e_shnum} * header.e_shentsize;
+  needed =
+      std::max(needed, std::uint64_t{header.e_phoff} + std::uint64_t{header.e_phnum} * header.e_phentsize);
+  if (std::uint64_t{header.e_phoff} + std::uint64_t{header.e_phnum} * header.e_phentsize <= size) {
+    in.seekg(static_cast<std::streamoff>(header.e_phoff));
+    for (int i = 0; i < header.e_phnum && in; ++i) {
+      ElfW(Phdr) segment{};
+      in.read(reinterpret_cast<char*>(&segment), sizeof segment);
+      if (in) needed = std::max(needed, std::uint64_t{segment.p_offset} + segment.p_filesz);
+    }
+  }
+  if (size < needed) {
+    return "is damaged: " + std::to_string(size) + " bytes where its header needs " + std::to_string(needed) +
+           " (an interrupted copy? copy it again from the build)";
+  }
+  return {};
+}
+
 const ImageLibraryFunctions& OpenImageLibrary() {
   const std::filesystem::path path = ModulePath();
+  if (const std::string fault = ModuleFault(path); !fault.empty())
+    throw InputError("image files and colour conversions need " + Quoted(path.string()) + ", which " + fault);
   // Kept open until the program ends: the library's own state lives as long as the program.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   const char* failure = module == nullptr ? dlerror() : nullptr;

@@ -27,7 +27,7 @@ void LayerPictures::Open() {
     return;
   }
   try {
-    movie_ = std::make_unique<MovieReader>(source_.path);
+    movie_ = std::make_unique<MovieReader>(source_.path, max_bytes_);
   } catch (const InputError& e) {
     throw InputError(what_ + ": " + e.what());
   }

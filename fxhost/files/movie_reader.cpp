@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
@@ -11,10 +12,19 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
+#include "fxhost/cli/image_size.h"
 #include "fxhost/cli/input_error.h"
+#include "fxhost/cli/memory_budget.h"
+#include "fxhost/cli/quoted.h"
+#include "fxhost/files/file_notes.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/movie_reader.h"
 
@@ -59,6 +69,45 @@ bool IsMovieFile(const std::filesystem::path& path) {
   return std::find(kMovieExtensions.begin(), kMovieExtensions.end(), extension) != kMovieExtensions.end();
 }
 
+namespace {
+
+// One video packet of the movie, in the order the demuxer gives them (decode order).
+struct MoviePacket {
+  std::int64_t pts = AV_NOPTS_VALUE;  // presentation time stamp (the decode one when there is none)
+  std::int64_t dts = AV_NOPTS_VALUE;
+  std::int64_t pos = -1;  // byte position in the file, -1 when unknown
+  bool key = false;
+  int segment = 0;     // time stamps start again in a new segment (clips joined into one stream)
+  int presented = -1;  // its frame number: its place in the order the movie shows its frames
+};
+
+// The frames of `image` turned by `quarter_turns` clockwise quarter turns.
+template <typename Pixel>
+ImageOf<Pixel> Turned(const ImageOf<Pixel>& image, int quarter_turns) {
+  const bool sideways = quarter_turns % 2 != 0;
+  ImageOf<Pixel> turned(sideways ? image.height : image.width, sideways ? image.width : image.height);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      int tx = x, ty = y;
+      if (quarter_turns == 1) {
+        tx = image.height - 1 - y;
+        ty = x;
+      } else if (quarter_turns == 2) {
+        tx = image.width - 1 - x;
+        ty = image.height - 1 - y;
+      } else if (quarter_turns == 3) {
+        tx = y;
+        ty = image.width - 1 - x;
+      }
+      turned.pixels[static_cast<std::size_t>(ty) * turned.width + tx] =
+          image.pixels[static_cast<std::size_t>(y) * image.width + x];
+    }
+  }
+  return turned;
+}
+
+}  // namespace
+
 struct MovieReader::State {
   std::string name;  // the file, quoted, for messages
   std::unique_ptr<AVFormatContext, FormatCloser> format;
@@ -67,23 +116,45 @@ struct MovieReader::State {
   std::unique_ptr<AVFrame, FrameFreer> frame{av_frame_alloc()};
   mutable std::unique_ptr<SwsContext, ScaleFreer> scale;
   int stream = -1;
-  AVRational time_base{};
-  AVRational frame_duration{};  // 1 / frame rate
-  std::int64_t first_pts = AV_NOPTS_VALUE;
+
+  // The movie's frames as the demuxer presents them, counted before anything is decoded: every video
+  // packet but those an edit list leaves out, in presentation order (time stamp order within each
+  // segment, segments in file order). Frame N is the N-th of them, whatever the frame rate or its gaps.
+  std::vector<MoviePacket> packets;  // decode order
+  std::vector<int> shown;            // frame number -> index in `packets`
+  std::vector<int> key_before;       // index in `packets` -> the last key packet at or before it
+  std::unordered_map<std::int64_t, int> by_position;  // byte position -> index in `packets`
+  std::unordered_map<std::int64_t, int> by_pts;       // time stamp -> index (one segment only)
+  std::unordered_set<std::int64_t> left_out;          // byte positions of packets an edit list leaves out
+  bool byte_seek = false;                   // positions are known, unique, and the container seeks by them
+  std::int64_t first_dts = AV_NOPTS_VALUE;  // of the first packet, left out or not
+  bool several_segments = false;            // the time stamps start again somewhere
+
   int frame_count = 0;
   host::PixelDepth depth = host::PixelDepth::k8Bit;
   std::string colour_space = "sRGB";
-  int current = -1;       // the index of the frame in `frame`
+  int quarter_turns = 0;  // clockwise quarter turns that show the picture upright (its display matrix)
+  int current = -1;       // the frame number of the frame in `frame`
   bool draining = false;  // the demuxer is at its end: the decoder is handing out what it holds
 
   [[noreturn]] void Fail(const std::string& what) const { throw InputError(name + ": " + what); }
 
-  // The index of the frame just decoded: from its time stamp, or one after the last without one.
+  static constexpr int kLeftOut = -2;
+
+  // The frame number of the frame just decoded, kLeftOut for one an edit list leaves out: found by the
+  // packet it was decoded from (its byte position), else by its time stamp, else one after the last.
   int IndexOfDecoded() const {
-    const std::int64_t pts = frame->best_effort_timestamp;
-    if (pts == AV_NOPTS_VALUE || first_pts == AV_NOPTS_VALUE) return current + 1;
-    return static_cast<int>(av_rescale_q_rnd(pts - first_pts, time_base, frame_duration,
-                                             static_cast<AVRounding>(AV_ROUND_NEAR_INF)));
+    if (frame->pkt_pos >= 0) {
+      if (const auto it = by_position.find(frame->pkt_pos); it != by_position.end())
+        return packets[static_cast<std::size_t>(it->second)].presented;
+      if (left_out.contains(frame->pkt_pos)) return kLeftOut;
+    }
+    if (!by_pts.empty() && frame->pts != AV_NOPTS_VALUE) {
+      if (const auto it = by_pts.find(frame->pts); it != by_pts.end())
+        return packets[static_cast<std::size_t>(it->second)].presented;
+      return kLeftOut;
+    }
+    return current + 1;
   }
 
   // Decodes the next frame into `frame`: true with `current` set, false at the end of the movie.
@@ -91,7 +162,9 @@ struct MovieReader::State {
     while (true) {
       const int received = avcodec_receive_frame(codec.get(), frame.get());
       if (received == 0) {
-        current = IndexOfDecoded();
+        const int index = IndexOfDecoded();
+        if (index == kLeftOut) continue;
+        current = index;
         return true;
       }
       if (received == AVERROR_EOF) return false;
@@ -113,29 +186,51 @@ struct MovieReader::State {
     }
   }
 
-  // Repositions the demuxer at or before `index` and decodes the first frame there. A key frame found
-  // after the one wanted (the container's index is coarse) sends the seek further back.
+  // Puts the demuxer back at the movie's first packet.
+  void Rewind() {
+    avcodec_flush_buffers(codec.get());
+    draining = false;
+    current = -1;
+    // By time while the time stamps are one sequence; by the first byte when they start again (a time
+    // would be found in each clip), and when the container cannot seek by time.
+    const bool by_time = !several_segments && first_dts != AV_NOPTS_VALUE &&
+                         av_seek_frame(format.get(), stream, first_dts, AVSEEK_FLAG_BACKWARD) >= 0;
+    const bool rewound = by_time || av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0;
+    if (!rewound) Fail("cannot go back to frame 0");
+  }
+
+  // Puts the demuxer at the key frame before frame `index` (at its byte position, else its time stamp
+  // when the time stamps are one sequence), else at the start, and decodes the first frame there.
   void Seek(int index) {
-    for (std::int64_t back = 0;; back = back == 0 ? 1 : back * 2) {
-      const std::int64_t target = std::max<std::int64_t>(0, index - back);
-      std::int64_t timestamp = first_pts == AV_NOPTS_VALUE ? 0 : first_pts;
-      timestamp += av_rescale_q(target, frame_duration, time_base);
-      bool from_start = target == 0 || first_pts == AV_NOPTS_VALUE;
-      if (av_seek_frame(format.get(), stream, timestamp, AVSEEK_FLAG_BACKWARD) < 0) {
-        // Some containers cannot seek by time: from the first byte instead.
-        if (av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) < 0)
-          Fail("cannot seek to frame " + std::to_string(index));
-        from_start = true;
-      }
-      avcodec_flush_buffers(codec.get());
-      draining = false;
-      current = -1;
+    const MoviePacket& key = packets[static_cast<std::size_t>(
+        key_before[static_cast<std::size_t>(shown[static_cast<std::size_t>(index)])])];
+    avcodec_flush_buffers(codec.get());
+    draining = false;
+    current = -1;
+    bool placed = false;
+    if (!by_pts.empty() && key.dts != AV_NOPTS_VALUE) {
+      placed = av_seek_frame(format.get(), stream, key.dts, AVSEEK_FLAG_BACKWARD) >= 0;
+    } else if (byte_seek) {
+      placed = av_seek_frame(format.get(), -1, key.pos, AVSEEK_FLAG_BYTE) >= 0;
+    }
+    if (!placed) Rewind();
+    if (!Decode()) Fail("frame " + std::to_string(index) + " cannot be found");
+    if (current > index) {  // the container placed it after the frame: from the start then
+      Rewind();
       if (!Decode()) Fail("frame " + std::to_string(index) + " cannot be found");
-      if (current <= index || from_start) return;
     }
   }
 
+  // Whether the decoder says the frame it handed out is damaged (a lost or broken reference, concealed).
+  bool Damaged() const {
+    return (frame->flags & AV_FRAME_FLAG_CORRUPT) != 0 || frame->decode_error_flags != 0;
+  }
+
   Image Convert() const {
+    if (Damaged()) {
+      Fail("frame " + std::to_string(current) +
+           " is damaged (the decoder could only conceal its errors): it is not read as a good frame");
+    }
     const AVFrame& f = *frame;
     const AVPixelFormat target = depth == host::PixelDepth::k8Bit ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGBA64;
     scale.reset(sws_getCachedContext(
@@ -155,6 +250,7 @@ struct MovieReader::State {
     if (depth == host::PixelDepth::k8Bit) {
       Image8 image(f.width, f.height);
       scaled(image, 4);
+      if (quarter_turns != 0) return Turned(image, quarter_turns);
       return image;
     }
     Image16 image(f.width, f.height);
@@ -165,32 +261,110 @@ struct MovieReader::State {
       p.b = FileToHost16(p.b);
       p.a = FileToHost16(p.a);
     }
+    if (quarter_turns != 0) return Turned(image, quarter_turns);
     return image;
   }
 
-  // The frame count: the container's when it says, else its packets counted (then back to the start).
-  int CountFrames() {
-    const AVStream* s = format->streams[stream];
-    if (s->nb_frames > 0) return static_cast<int>(std::min<std::int64_t>(s->nb_frames, INT32_MAX));
-    int count = 0;
+  // Reads every video packet once (no decoding) to learn the frames as the movie presents them, then
+  // goes back to the start.
+  void IndexFrames() {
+    std::int64_t last_dts = AV_NOPTS_VALUE;
+    int segment = 0;
+    bool every_pts = true;
     while (av_read_frame(format.get(), packet.get()) >= 0) {
-      if (packet->stream_index == stream) ++count;
+      if (packet->stream_index == stream) {
+        if (first_dts == AV_NOPTS_VALUE)
+          first_dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if ((packet->flags & AV_PKT_FLAG_DISCARD) != 0) {
+          if (packet->pos >= 0) left_out.insert(packet->pos);
+        } else {
+          MoviePacket p;
+          p.dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+          p.pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+          p.pos = packet->pos;
+          p.key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+          if (p.dts != AV_NOPTS_VALUE && last_dts != AV_NOPTS_VALUE && p.dts < last_dts) ++segment;
+          if (p.dts != AV_NOPTS_VALUE) last_dts = p.dts;
+          p.segment = segment;
+          every_pts = every_pts && p.pts != AV_NOPTS_VALUE;
+          packets.push_back(p);
+        }
+      }
       av_packet_unref(packet.get());
     }
-    if (av_seek_frame(format.get(), stream, s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time,
-                      AVSEEK_FLAG_BACKWARD) < 0 &&
-        av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) < 0) {
-      Fail("cannot go back to frame 0");
+    if (packets.size() > static_cast<std::size_t>(INT32_MAX)) Fail("holds too many frames");
+
+    // Presentation order: by time stamp within each segment (decode order when some have none).
+    shown.resize(packets.size());
+    for (std::size_t i = 0; i < packets.size(); ++i) shown[i] = static_cast<int>(i);
+    if (every_pts) {
+      std::stable_sort(shown.begin(), shown.end(), [&](int a, int b) {
+        const MoviePacket& pa = packets[static_cast<std::size_t>(a)];
+        const MoviePacket& pb = packets[static_cast<std::size_t>(b)];
+        return pa.segment != pb.segment ? pa.segment < pb.segment : pa.pts < pb.pts;
+      });
     }
-    return count;
+    for (std::size_t n = 0; n < shown.size(); ++n)
+      packets[static_cast<std::size_t>(shown[n])].presented = static_cast<int>(n);
+    key_before.resize(packets.size());
+    int key = 0;
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+      if (packets[i].key) key = static_cast<int>(i);
+      key_before[i] = key;
+    }
+
+    // How a decoded frame is told: by its packet's byte position when each packet has its own, else by
+    // its time stamp when they are one sequence without repeats.
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+      if (packets[i].pos < 0 || !by_position.emplace(packets[i].pos, static_cast<int>(i)).second) {
+        by_position.clear();
+        break;
+      }
+    }
+    byte_seek = !by_position.empty() && (format->iformat->flags & AVFMT_NO_BYTE_SEEK) == 0;
+    if (every_pts && segment == 0) {
+      for (std::size_t i = 0; i < packets.size(); ++i) {
+        if (!by_pts.emplace(packets[i].pts, static_cast<int>(i)).second) {
+          by_pts.clear();
+          break;
+        }
+      }
+    }
+    frame_count = static_cast<int>(packets.size());
+    several_segments = segment > 0;
+    Rewind();
+  }
+
+  // The rotation of the display matrix, as clockwise quarter turns; a note for what is not applied.
+  void ReadRotation(const AVStream* video) {
+    const auto* matrix = reinterpret_cast<const std::int32_t*>(
+        av_stream_get_side_data(video, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+    if (matrix == nullptr) return;
+    const double angle = -av_display_rotation_get(matrix);  // clockwise degrees
+    if (std::isnan(angle)) return;
+    const double turns = std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0) / 90.0;
+    const bool mirrored =
+        static_cast<double>(matrix[0]) * matrix[4] - static_cast<double>(matrix[1]) * matrix[3] < 0;
+    if (std::abs(turns - std::round(turns)) > 0.01 || mirrored) {
+      AddFileNote(name + " asks to be shown " +
+                  (mirrored ? "mirrored" : "turned by " + std::to_string(angle) + " degrees") +
+                  ", which fxhost does not do: its frames are read as they are stored");
+      return;
+    }
+    quarter_turns = static_cast<int>(std::lround(turns)) % 4;
+    if (quarter_turns != 0) {
+      AddFileNote(name + " is turned " + std::to_string(quarter_turns * 90) +
+                  " degrees clockwise for display, as its display matrix says (as players show it)");
+    }
   }
 };
 
-MovieReader::MovieReader(const std::filesystem::path& path) : state_(std::make_unique<State>()) {
+MovieReader::MovieReader(const std::filesystem::path& path, std::uint64_t max_bytes)
+    : state_(std::make_unique<State>()) {
   static std::once_flag quiet;
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });  // failures are reported as messages
   State& s = *state_;
-  s.name = "\"" + path.string() + "\"";
+  s.name = Quoted(path);
   AVFormatContext* format = nullptr;
   if (const int opened = avformat_open_input(&format, path.c_str(), nullptr, nullptr); opened < 0)
     s.Fail("cannot be read as a movie: " + AvError(opened));
@@ -200,25 +374,47 @@ MovieReader::MovieReader(const std::filesystem::path& path) : state_(std::make_u
   s.stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (s.stream < 0 || decoder == nullptr) s.Fail("holds no video that can be decoded");
   AVStream* stream = format->streams[s.stream];
+
+  // What decoding takes, from the stream's header before any frame is decoded: the decoder's frames
+  // (the one shown and those it keeps for reference, in the stream's own pixel format) and the picture
+  // made of one.
+  const AVCodecParameters& header = *stream->codecpar;
+  // (A stream whose header leaves its size out is measured by its first decoded frame instead.)
+  const bool sized = header.width > 0 && header.height > 0;
+  if (sized && (header.width > kMaxSide || header.height > kMaxSide ||
+                static_cast<long long>(header.width) * header.height > kMaxPixels)) {
+    s.Fail("picture size " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+           " is not one fxhost renders");
+  }
+  const auto format_of = static_cast<AVPixelFormat>(header.format);
+  const AVPixFmtDescriptor* stored = av_pix_fmt_desc_get(format_of);
+  const int frame_size =
+      stored != nullptr ? av_image_get_buffer_size(format_of, header.width, header.height, 1) : -1;
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height);
+  const std::uint64_t decoded = frame_size > 0 ? static_cast<std::uint64_t>(frame_size) : pixels * 8;
+  const host::PixelDepth header_depth =
+      stored != nullptr && stored->comp[0].depth > 8 ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit;
+  const std::uint64_t references = 2 + static_cast<std::uint64_t>(std::max(0, header.video_delay));
+  if (sized) {
+    CheckMemory(decoded * references + PictureBytes(header.width, header.height, header_depth), max_bytes,
+                s.name + ": decoding its " + std::to_string(header.width) + "x" +
+                    std::to_string(header.height) + " frames");
+  }
+
   s.codec.reset(avcodec_alloc_context3(decoder));
   if (!s.codec || avcodec_parameters_to_context(s.codec.get(), stream->codecpar) < 0 ||
       avcodec_open2(s.codec.get(), decoder, nullptr) < 0) {
     s.Fail("its video cannot be decoded");
   }
-  AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
-  if (rate.num <= 0 || rate.den <= 0) s.Fail("its frame rate is unknown");
-  s.time_base = stream->time_base;
-  s.frame_duration = av_inv_q(rate);
-  s.frame_count = s.CountFrames();
-
-  if (!s.Decode()) s.Fail("holds no frames");
-  s.first_pts = s.frame->best_effort_timestamp;
-  s.current = 0;
-  const AVPixFmtDescriptor* pixels = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(s.frame->format));
-  if (pixels == nullptr) s.Fail("its pixel format is unknown");
-  s.depth = pixels->comp[0].depth > 8 ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit;
+  s.ReadRotation(stream);
+  s.IndexFrames();
+  if (s.frame_count < 1 || !s.Decode()) s.Fail("holds no frames");
+  const AVPixFmtDescriptor* pixels_of = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(s.frame->format));
+  if (pixels_of == nullptr) s.Fail("its pixel format is unknown");
+  s.depth = pixels_of->comp[0].depth > 8 ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit;
   if (s.frame->color_trc == AVCOL_TRC_LINEAR) s.colour_space = "linear";
-  if (s.frame_count < 1) s.frame_count = 1;
+  if (s.current != 0) s.Seek(0);
 }
 
 MovieReader::~MovieReader() = default;
@@ -227,10 +423,10 @@ int MovieReader::frame_count() const {
   return state_->frame_count;
 }
 int MovieReader::width() const {
-  return state_->frame->width;
+  return state_->quarter_turns % 2 != 0 ? state_->frame->height : state_->frame->width;
 }
 int MovieReader::height() const {
-  return state_->frame->height;
+  return state_->quarter_turns % 2 != 0 ? state_->frame->width : state_->frame->height;
 }
 host::PixelDepth MovieReader::depth() const {
   return state_->depth;
@@ -245,13 +441,18 @@ int MovieReader::position() const {
 Image MovieReader::Frame(int index) {
   State& s = *state_;
   if (index < 0) s.Fail("frame " + std::to_string(index) + " is before the movie's first frame");
+  if (index >= s.frame_count) {
+    s.Fail("frame " + std::to_string(index) + " is past the movie's end (its last frame is " +
+           std::to_string(s.frame_count - 1) + ")");
+  }
   if (index < s.current || index > s.current + kDecodeForward) s.Seek(index);
   while (s.current < index) {
     if (!s.Decode())
       s.Fail("frame " + std::to_string(index) + " is past the movie's end (its last frame is " +
              std::to_string(s.current) + ")");
   }
-  if (s.current != index) s.Fail("frame " + std::to_string(index) + " is missing (time stamps skip it)");
+  if (s.current != index)
+    s.Fail("frame " + std::to_string(index) + " cannot be decoded (the decoder gave no picture for it)");
   return s.Convert();
 }
 

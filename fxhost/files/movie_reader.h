@@ -1,10 +1,15 @@
 #pragma once
 // Frames of a movie file (anything FFmpeg's libraries decode: mp4, mov, mkv, ProRes, ...), read exactly
-// by number. Frame N is the movie's N-th frame counted from 0 at its first frame, found by its time
-// stamp at the movie's frame rate. Reading frames in order decodes forward; any other jump seeks to the
-// key frame before it and decodes forward to it, so every frame is exact whatever order it is asked in.
+// by number. Frame N is the N-th frame the movie shows, counted from 0: its frames in the order of
+// their time stamps as the demuxer presents them (what an edit list leaves out is not there; clips
+// joined into one stream, whose time stamps start again, follow one another; a variable frame rate
+// changes nothing). Reading frames in order decodes forward; any other jump seeks to the key frame
+// before it and decodes forward to it, so every frame is exact whatever order it is asked in. A frame
+// the decoder flags as damaged is an error, not a picture; a display matrix's quarter turns are applied
+// as players apply them (with a note).
 // The build without image files (ZELKRA_IMAGE_FILES off) reads no movies.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,9 +23,11 @@ bool IsMovieFile(const std::filesystem::path& path);
 
 class MovieReader {
  public:
-  // Opens the movie and decodes its first frame. Throws InputError naming the file when it cannot be
-  // read, holds no video, or its frame rate is unknown.
-  explicit MovieReader(const std::filesystem::path& path);
+  // Opens the movie, counts its frames as the demuxer presents them (reading its packets, not decoding
+  // them) and decodes its first frame. Throws InputError naming the file when it cannot be read or
+  // holds no video, and MemoryBudgetError, from the stream's header before any frame is decoded, when
+  // decoding its frames would take more than `max_bytes`.
+  explicit MovieReader(const std::filesystem::path& path, std::uint64_t max_bytes = UINT64_MAX);
   ~MovieReader();
   MovieReader(const MovieReader&) = delete;
   MovieReader& operator=(const MovieReader&) = delete;

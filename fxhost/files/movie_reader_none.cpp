@@ -11,7 +11,7 @@ bool IsMovieFile(const std::filesystem::path&) {
 
 struct MovieReader::State {};
 
-MovieReader::MovieReader(const std::filesystem::path& path) {
+MovieReader::MovieReader(const std::filesystem::path& path, std::uint64_t) {
   throw InputError("\"" + path.string() + "\": this fxhost is built without movies (use the test card)");
 }
 MovieReader::~MovieReader() = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -31,12 +32,6 @@ constexpr std::array<std::pair<std::string_view, FileFormat>, 7> kImageExtension
     {".jpeg", FileFormat::kJpeg},
     {".raw", FileFormat::kRaw},
 }};
-
-std::filesystem::path Canonical(const std::filesystem::path& path) {
-  std::error_code error;
-  auto canonical = std::filesystem::weakly_canonical(path, error);
-  return error ? std::filesystem::absolute(path, error).lexically_normal() : canonical;
-}
 
 }  // namespace
 
@@ -71,8 +66,7 @@ OutputSpec ParseOutputSpec(std::string_view pattern, std::size_t frame_count) {
 }
 
 std::filesystem::path OutputPathFor(const OutputSpec& spec, int frame) {
-  if (spec.frames) return ExpandFramePattern(*spec.frames, frame);
-  return spec.pattern;
+  return NormalPath(spec.frames ? ExpandFramePattern(*spec.frames, frame) : spec.pattern);
 }
 
 namespace {
@@ -82,7 +76,7 @@ std::vector<std::filesystem::path> OutputFiles(const OutputSpec& spec, std::span
   std::vector<std::filesystem::path> outputs;
   if (spec.kind == OutputKind::kNull) return outputs;
   if (spec.kind == OutputKind::kMovie || !spec.frames) {
-    outputs.push_back(spec.pattern);
+    outputs.push_back(NormalPath(spec.pattern));
   } else {
     for (int frame : frames) outputs.push_back(OutputPathFor(spec, frame));
   }
@@ -91,7 +85,7 @@ std::vector<std::filesystem::path> OutputFiles(const OutputSpec& spec, std::span
 
 std::set<std::filesystem::path> CanonicalPaths(std::span<const std::filesystem::path> paths) {
   std::set<std::filesystem::path> canonical;
-  for (const auto& path : paths) canonical.insert(Canonical(path));
+  for (const auto& path : paths) canonical.insert(CanonicalPath(path));
   return canonical;
 }
 
@@ -102,7 +96,7 @@ void CheckOutputFile(std::string_view option, const std::filesystem::path& outpu
                      const std::set<std::filesystem::path>& input_files,
                      std::set<std::filesystem::path>& folders_checked) {
   const std::string what = std::string(option) + " " + Quoted(output);
-  if (input_files.contains(Canonical(output))) throw InputError(what + " would overwrite an input file");
+  if (input_files.contains(CanonicalPath(output))) throw InputError(what + " would overwrite an input file");
   std::error_code error;
   if (std::filesystem::is_directory(output, error)) throw InputError(what + " is a folder");
   CheckNameLengths(output, option);
@@ -119,8 +113,19 @@ void CheckOutputs(const OutputSpec& spec, std::span<const int> frames,
                   std::span<const std::filesystem::path> inputs) {
   const std::set<std::filesystem::path> input_files = CanonicalPaths(inputs);
   std::set<std::filesystem::path> folders_checked;
-  for (const auto& output : OutputFiles(spec, frames))
-    CheckOutputFile("--output", output, input_files, folders_checked);
+  const std::vector<std::filesystem::path> outputs = OutputFiles(spec, frames);
+  for (const auto& output : outputs) CheckOutputFile("--output", output, input_files, folders_checked);
+  // Two frames into one file: the later would replace the earlier, both reported written.
+  if (outputs.size() < 2) return;
+  std::map<std::filesystem::path, std::size_t> writers;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const auto [it, is_new] = writers.try_emplace(CanonicalPath(outputs[i]), i);
+    if (!is_new) {
+      throw InputError("--output " + Quoted(spec.pattern) + ": frames " + std::to_string(frames[it->second]) +
+                       " and " + std::to_string(frames[i]) + " would both be written to " +
+                       Quoted(outputs[i]));
+    }
+  }
 }
 
 void CheckReportFile(const std::filesystem::path& report, const OutputSpec& spec, std::span<const int> frames,
@@ -128,7 +133,7 @@ void CheckReportFile(const std::filesystem::path& report, const OutputSpec& spec
   std::set<std::filesystem::path> folders_checked;
   CheckOutputFile("--report", report, CanonicalPaths(inputs), folders_checked);
   const std::vector<std::filesystem::path> outputs = OutputFiles(spec, frames);
-  if (CanonicalPaths(outputs).contains(Canonical(report)))
+  if (CanonicalPaths(outputs).contains(CanonicalPath(report)))
     throw InputError("--report " + Quoted(report) + " would overwrite an output of the run");
 }
 

@@ -28,12 +28,13 @@ struct OutputSpec {
 // number in the name, or a frame number in a movie's name.
 OutputSpec ParseOutputSpec(std::string_view pattern, std::size_t frame_count);
 
-// The file `frame` is written to (images), or the movie file.
+// The file `frame` is written to (images), or the movie file, as NormalPath (folders.h) gives it.
 std::filesystem::path OutputPathFor(const OutputSpec& spec, int frame);
 
 // Checks before rendering that every output can be written: the folder exists and takes new files, or
 // can be made (its nearest existing ancestor is a writable folder); every name fits the file system's
-// limit; no output is a folder, and no output is one of `inputs` (compared as canonical paths, so
+// limit; no output is a folder, no two frames write one file, and no output is one of `inputs` (compared as
+// canonical paths, so
 // "./a.png" and "a.png" are the same file). Throws InputError naming the problem. Makes nothing.
 void CheckOutputs(const OutputSpec& spec, std::span<const int> frames,
                   std::span<const std::filesystem::path> inputs);

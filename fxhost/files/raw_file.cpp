@@ -1,6 +1,4 @@
 // Raw frames: the checksum's bytes in a file, for comparing builds pixel by pixel.
-#include <fstream>
-#include <stdexcept>
 #include <string_view>
 
 #include "fxhost/files/atomic_file.h"
@@ -16,14 +14,7 @@ void WriteRawFile(const std::filesystem::path& path, const Image& image) {
 
 void WriteRawFile(const std::filesystem::path& path, const FrameRows& rows) {
   AtomicFile file(path);
-  {
-    std::ofstream out(file.temp_path(), std::ios::binary);
-    for (int y = 0; y < rows.height && out; ++y) {
-      out.write(reinterpret_cast<const char*>(rows.row(y)), static_cast<std::streamsize>(rows.row_bytes()));
-    }
-    out.close();
-    if (!out) throw std::runtime_error("cannot write \"" + path.string() + "\"");
-  }
+  for (int y = 0; y < rows.height; ++y) file.Write(rows.row(y), rows.row_bytes());
   file.Commit();
 }
 

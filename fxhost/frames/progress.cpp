@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "fxhost/cli/quoted.h"
 #include "host/result_names.h"
 
 #ifdef _WIN32
@@ -47,17 +48,17 @@ std::string ProgressLine(std::size_t done, std::size_t total, double elapsed_sec
 
 std::string FrameLine(const FrameResult& frame) {
   std::string line = "frame " + std::to_string(frame.frame) + ": ";
-  if (frame.skipped) return line + "skipped, " + frame.output + " exists";
+  if (frame.skipped) return line + "skipped, " + EscapedText(frame.output) + " exists";
   if (!frame.succeeded) {
     line += "FAILED";
     if (frame.result != 0) line += ", result " + host::result_text(frame.result);
-    if (!frame.message.empty()) line += ", " + frame.message;
+    if (!frame.message.empty()) line += ", " + EscapedText(frame.message);
     return line;
   }
   char seconds[64];
   std::snprintf(seconds, sizeof seconds, "ok, %.3f s (render %.3f s)", frame.seconds, frame.render_seconds);
   line += seconds;
-  if (!frame.output.empty()) line += ", " + frame.output;
+  if (!frame.output.empty()) line += ", " + EscapedText(frame.output);
   return line;
 }
 

@@ -1,5 +1,6 @@
 #include "fxhost/frames/report.h"
 
+#include "fxhost/cli/quoted.h"
 #include "fxhost/files/atomic_file.h"
 #include "fxhost/files/folders.h"
 
@@ -59,9 +60,36 @@ nlohmann::json ReportJson(const RunInfo& run, std::span<const FrameResult> frame
   return report;
 }
 
+namespace {
+
+// `value` with every string and key valid UTF-8, as JSON must be: a file name's bytes that are not
+// UTF-8 are spelled \xNN (JSON then writes the backslash as "\\x").
+nlohmann::json ValidUtf8(const nlohmann::json& value) {
+  if (value.is_string()) return EscapedText(value.get_ref<const std::string&>(), false);
+  if (value.is_array()) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const auto& item : value) array.push_back(ValidUtf8(item));
+    return array;
+  }
+  if (value.is_object()) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [key, item] : value.items()) object[EscapedText(key, false)] = ValidUtf8(item);
+    return object;
+  }
+  return value;
+}
+
+}  // namespace
+
 void WriteReport(const std::filesystem::path& path, const nlohmann::json& report) {
   MakeFoldersFor(std::span(&path, 1));
-  WriteFileAtomically(path, report.dump(2) + "\n");
+  std::string text;
+  try {
+    text = report.dump(2);
+  } catch (const nlohmann::json::type_error&) {  // a name that is not UTF-8
+    text = ValidUtf8(report).dump(2);
+  }
+  WriteFileAtomically(path, text + "\n");
 }
 
 }  // namespace fxhost

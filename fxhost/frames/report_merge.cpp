@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <system_error>
 
 #include "fxhost/cli/input_error.h"
+#include "fxhost/cli/quoted.h"
 
 namespace fxhost {
 namespace {
@@ -55,27 +58,75 @@ nlohmann::json FrameArray(const std::vector<int>& frames) {
 
 }  // namespace
 
+namespace {
+
+const char* TypeName(nlohmann::json::value_t type) {
+  switch (type) {
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::boolean:
+      return "true or false";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::null:
+      return "null";
+    default:
+      return "a number";
+  }
+}
+
+// Checks that `object[key]`, when there, has the type `want` (number_float: any number); names the
+// file, `where` and the field otherwise.
+void CheckField(const nlohmann::json& object, const char* key, nlohmann::json::value_t want,
+                const std::string& path, const std::string& where) {
+  const auto it = object.find(key);
+  if (it == object.end()) return;
+  const bool fits = want == nlohmann::json::value_t::number_float ? it->is_number() : it->type() == want;
+  if (!fits) {
+    throw InputError("report " + Quoted(path) + ": " + where + "\"" + key + "\" is " + TypeName(it->type()) +
+                     ", not " + TypeName(want));
+  }
+}
+
+}  // namespace
+
 NamedReport ReadReportFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error))
+    throw InputError("report " + Quoted(path) + " is not a file");  // a FIFO would wait for ever
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError("report \"" + path + "\" cannot be read");
+  if (!in) throw InputError("report " + Quoted(path) + " cannot be read");
   NamedReport named{path, nlohmann::json::parse(in, nullptr, false)};
   const nlohmann::json& r = named.report;
-  bool valid = !r.is_discarded() && r.is_object() && r.value("fxhost_report", 0) == 1 &&
-               r.contains("frames") && r["frames"].is_array() && r.contains("run") && r["run"].is_object();
-  if (valid) {
-    for (const auto& frame : r["frames"]) {
-      valid = valid && frame.is_object() && frame.contains("frame") && IsFrameNumber(frame["frame"]) &&
-              ((frame.contains("status") && frame["status"].is_string()) ||
-               (frame.contains("succeeded") && frame["succeeded"].is_boolean()));
-    }
+  const auto not_a_report = [&] { return InputError(Quoted(path) + " is not an fxhost render report"); };
+  if (r.is_discarded() || !r.is_object() || !r.contains("fxhost_report")) throw not_a_report();
+  using Type = nlohmann::json::value_t;
+  CheckField(r, "fxhost_report", Type::number_float, path, "");
+  if (r["fxhost_report"] != 1 || !r.contains("frames") || !r.contains("run")) throw not_a_report();
+  CheckField(r, "run", Type::object, path, "");
+  CheckField(r, "frames", Type::array, path, "");
+  CheckField(r["run"], "output", Type::string, path, "run: ");
+  for (const auto& frame : r["frames"]) {
+    if (!frame.is_object() || !frame.contains("frame") || !IsFrameNumber(frame["frame"]))
+      throw InputError("report " + Quoted(path) + ": a frame entry without a frame number");
+    const std::string where = "frame " + std::to_string(frame["frame"].get<long long>()) + ": ";
+    for (const char* key : {"status", "message", "checksum", "output", "report"})
+      CheckField(frame, key, Type::string, path, where);
+    CheckField(frame, "succeeded", Type::boolean, path, where);
+    for (const char* key : {"seconds", "render_seconds", "result"})
+      CheckField(frame, key, Type::number_float, path, where);
+    if (!frame.contains("status") && !frame.contains("succeeded"))
+      throw InputError("report " + Quoted(path) + ": " + where + "neither \"status\" nor \"succeeded\"");
   }
-  if (!valid) throw InputError("\"" + path + "\" is not an fxhost render report");
   return named;
 }
 
 nlohmann::json MergeReports(std::span<const NamedReport> reports,
                             const std::optional<std::vector<int>>& shot_frames,
-                            const ExistingFrameFile& existing_file) {
+                            const ExistingFrameFile& existing_file, const FrameStillThere& still_there) {
+  if (reports.empty()) throw InputError("report merge: no reports to merge");
   CheckSameShot(reports);
   std::map<int, nlohmann::json> chosen;
   for (const NamedReport& r : reports) {
@@ -124,6 +175,16 @@ nlohmann::json MergeReports(std::span<const NamedReport> reports,
     }
     const nlohmann::json& frame = it->second;
     const std::string status = frame["status"];
+    if ((status == "rendered" || status == "skipped") && still_there && !still_there(run, frame)) {
+      // Rendered once, but its file has gone (deleted, or emptied) since.
+      missing.push_back(number);
+      frame_list.push_back({{"frame", number},
+                            {"status", "missing"},
+                            {"was", status},
+                            {"output", frame.value("output", "")},
+                            {"report", frame["report"]}});
+      continue;
+    }
     if (status == "rendered") {
       ++rendered;
     } else if (status == "skipped") {

@@ -28,18 +28,25 @@ struct NamedReport {
   nlohmann::json report;
 };
 
-// Reads a render's report. Throws InputError naming the file when it cannot be read or is not one.
+// Reads a render's report. Throws InputError naming the file when it is not a regular file, cannot be
+// read or is not a report, and naming the file and the field when a field has the wrong type.
 NamedReport ReadReportFile(const std::string& path);
 
 // The file of a frame that no report names, when it exists (empty when not, or not known).
 using ExistingFrameFile = std::function<std::string(const nlohmann::json& run, int frame)>;
 
+// Whether what a report says a frame wrote (its entry `frame`, of the render `run`) is still there.
+using FrameStillThere = std::function<bool(const nlohmann::json& run, const nlohmann::json& frame)>;
+
 // The merged report of the shot made of `shot_frames` (none: the frames the reports name);
-// `existing_file` tells the frames no report names that are there all the same. Throws InputError
-// when reports of different renders are mixed (their depth, size, frame rate or output differ).
+// `existing_file` tells the frames no report names that are there all the same, `still_there` the
+// rendered or skipped frames whose file has gone since (those are missing: "status": "missing" with
+// the entry's "output" and "was": its status). Throws InputError when there are no reports, or when
+// reports of different renders are mixed (their depth, size, frame rate or output differ).
 nlohmann::json MergeReports(std::span<const NamedReport> reports,
                             const std::optional<std::vector<int>>& shot_frames,
-                            const ExistingFrameFile& existing_file = {});
+                            const ExistingFrameFile& existing_file = {},
+                            const FrameStillThere& still_there = {});
 
 // What a merged report tells, in a few lines: the counts, then the missing, failed and unverified
 // frames as compact lists ("24-29,31").

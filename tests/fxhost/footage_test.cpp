@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "effect_params.h"
 #include "fxhost/cli/input_error.h"
+#include "fxhost/cli/memory_budget.h"
 #include "fxhost/files/colour.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/layer_pictures.h"
@@ -126,6 +128,177 @@ TEST(MovieReader, ReadsEveryFrameExactlyInAnyOrder) {
     EXPECT_THROW(movie.Frame(48), InputError);
   }
   EXPECT_THROW(MovieReader(folder / "missing.mov"), InputError);
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs ffmpeg with `args` (quiet, overwriting); whether it succeeded.
+bool Ffmpeg(std::vector<std::string> args) {
+  args.insert(args.begin(),
+              {FindProgram("ffmpeg")->string(), "-hide_banner", "-loglevel", "error", "-nostdin", "-y"});
+  return RunProgram(args) == 0;
+}
+
+// A grey source whose frame N has level N * 5 + `base`, as MakeMovie's.
+std::string GreySource(int base = 0) {
+  return "color=c=black:s=64x48:r=24,format=rgba,geq=r='N*5+" + std::to_string(base) + "':g='N*5+" +
+         std::to_string(base) + "':b='N*5+" + std::to_string(base) + "':a=255";
+}
+
+// Movies whose frames are not simply N / rate apart: frame F is the F-th frame the movie shows, counted
+// before anything is decoded, and a frame that cannot be shown as it was made is an error.
+TEST(MovieReader, FramesAreTheOnesTheMovieShows) {
+  if (!FindProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  TempFolder folder("movie-timing");
+  struct Case {
+    std::string name;
+    std::function<bool(const std::filesystem::path&)> make;
+    int frames;                               // as the movie shows them
+    std::vector<std::pair<int, int>> levels;  // frame, its grey level, read in this order
+    std::string refused;                      // opening or reading refused with this, instead
+    std::uint64_t max_bytes = kNoMemoryLimit;
+  };
+  const auto h264 = std::vector<std::string>{"-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv420p"};
+  const auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<Case> cases{
+      {"variable rate: 12 frames 1/24 s apart, then 8 frames 2/24 s apart",
+       [&](const std::filesystem::path& p) {
+         return Ffmpeg(with({"-f", "lavfi", "-i", GreySource(), "-frames:v", "20", "-vf",
+                             "setpts='if(lt(N,12),N,12+2*(N-12))/24/TB'", "-fps_mode", "passthrough"},
+                            with(h264, {p.string()})));
+       },
+       20,
+       {{2, 10}, {13, 65}, {19, 95}, {12, 60}},
+       ""},
+      {"two clips joined into one transport stream, with B-frames",
+       [&](const std::filesystem::path& p) {
+         const auto a = folder / "a.ts", b = folder / "b.ts";
+         const std::vector<std::string> codec{"-c:v", "libx264", "-qp", "0",        "-bf",
+                                              "2",    "-g",      "6",   "-pix_fmt", "yuv420p"};
+         if (!Ffmpeg(
+                 with({"-f", "lavfi", "-i", GreySource(), "-frames:v", "12"}, with(codec, {a.string()}))) ||
+             !Ffmpeg(
+                 with({"-f", "lavfi", "-i", GreySource(120), "-frames:v", "12"}, with(codec, {b.string()}))))
+           return false;
+         std::ofstream(p, std::ios::binary)
+             << std::ifstream(a, std::ios::binary).rdbuf() << std::ifstream(b, std::ios::binary).rdbuf();
+         return true;
+       },
+       24,
+       {{0, 0}, {5, 25}, {12, 120}, {23, 175}, {3, 15}, {14, 130}},
+       ""},
+      {"an mp4 cut with an edit list from its 13th frame",
+       [&](const std::filesystem::path& p) {
+         const auto whole = folder / "whole.mp4";
+         return Ffmpeg(with({"-f", "lavfi", "-i", GreySource(), "-frames:v", "24", "-g", "24"},
+                            with(h264, {whole.string()}))) &&
+                Ffmpeg({"-ss", "0.5", "-i", whole.string(), "-c", "copy", p.string()});
+       },
+       12,
+       {{0, 60}, {11, 115}, {5, 85}},
+       ""},
+      {"a picture beyond the memory budget, refused from its header",
+       [&](const std::filesystem::path& p) {
+         return Ffmpeg({"-f", "lavfi", "-i", "color=c=gray:s=6000x6000:r=24", "-frames:v", "1", "-c:v",
+                        "mjpeg", p.string()});
+       },
+       1,
+       {},
+       "decoding its 6000x6000 frames needs",
+       50u << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path =
+        folder / (std::to_string(&c - cases.data()) + (c.name.starts_with("two") ? ".ts" : ".mp4"));
+    ASSERT_TRUE(c.make(path));
+    try {
+      MovieReader movie(path, c.max_bytes);
+      EXPECT_EQ(c.refused, "") << "not refused";
+      EXPECT_EQ(movie.frame_count(), c.frames);
+      for (const auto& [frame, level] : c.levels) EXPECT_NEAR(LevelOf(movie.Frame(frame)), level, 2) << frame;
+    } catch (const InputError& e) {
+      EXPECT_NE(c.refused, "") << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.refused), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A quarter turn in the display matrix is applied as players apply it: 64x48 stored, 48x64 shown,
+// the stored left half (white) on top.
+TEST(MovieReader, ADisplayMatrixTurnsThePicture) {
+  if (!FindProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  TempFolder folder("movie-turned");
+  const auto path = folder / "turned.mp4";
+  ASSERT_TRUE(
+      Ffmpeg({"-f", "lavfi", "-i",
+              "color=c=black:s=64x48:r=24,format=rgba,geq=r='if(lt(X,32),255,0)':g='if(lt(X,32),255,"
+              "0)':b='if(lt(X,32),255,0)':a=255",
+              "-frames:v", "1", "-c:v", "libx264", "-qp", "0", "-pix_fmt", "yuv444p", path.string()}));
+  // The track header's matrix of a phone turned a quarter clockwise (what its camera writes).
+  std::string bytes = FileBytes(path);
+  const std::size_t header = bytes.find("tkhd");
+  ASSERT_NE(header, std::string::npos);
+  std::string matrix;
+  for (const std::int32_t v : {0, 65536, 0, -65536, 0, 0, 0, 0, 1 << 30}) {
+    const auto u = static_cast<std::uint32_t>(v);
+    matrix += {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
+               static_cast<char>(u)};
+  }
+  bytes.replace(header + 4 + 40, matrix.size(),
+                matrix);  // after version, times, track, duration, layer, volume
+  std::ofstream(path, std::ios::binary) << bytes;
+
+  MovieReader movie(path);
+  EXPECT_EQ(movie.width(), 48);
+  EXPECT_EQ(movie.height(), 64);
+  const Image image = movie.Frame(0);
+  const Image8& frame = std::get<Image8>(image);
+  ASSERT_EQ(frame.width, 48);
+  EXPECT_GT(frame.at(24, 4).r, 200);  // top: the stored left half
+  EXPECT_LT(frame.at(24, 60).r, 50);  // bottom: the stored right half
+}
+
+// A key frame damaged on the disk: the frames the decoder can only conceal are errors, not pictures.
+TEST(MovieReader, AFrameTheDecoderFlagsDamagedIsRefused) {
+  if (!FindProgram("ffmpeg") || !FindProgram("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+  TempFolder folder("movie-damaged");
+  const auto path = folder / "damaged.mp4";
+  ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=160x120:r=24", "-frames:v", "6", "-g", "24", "-c:v",
+                      "libx264", "-pix_fmt", "yuv420p", path.string()}));
+  // The first packet's place in the file, from ffprobe: its middle is turned over.
+  const auto probe = folder / "packets.txt";
+  ASSERT_EQ(RunProgram({"sh", "-c",
+                        FindProgram("ffprobe")->string() +
+                            " -v error -select_streams v -show_entries packet=pos,size -of csv=p=0 '" +
+                            path.string() + "' > '" + probe.string() + "'"}),
+            0);
+  long long pos = 0, size = 0;
+  char comma = 0;
+  std::ifstream(probe) >> size >> comma >> pos;  // in the order of ffprobe's fields
+  ASSERT_GT(size, 200);
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(pos + size / 2);
+  file << std::string(64, '\x5a');
+  file.close();
+
+  int refused = 0;
+  for (int frame = 0; frame < 6; ++frame) {
+    try {
+      MovieReader movie(path);
+      movie.Frame(frame);
+    } catch (const InputError& e) {
+      ++refused;
+      EXPECT_NE(std::string(e.what()).find("damaged.mp4\": "), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_GE(refused, 1) << "every frame read as good";
 }
 
 TEST(LayerPictures, MovieFramesFollowTheOffsetAndShortMoviesAreRefused) {

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -75,6 +77,45 @@ std::vector<std::string> Rows(int width, int height, const std::string& pixel) {
   std::string row;
   for (int x = 0; x < width; ++x) row += pixel;
   return std::vector<std::string>(static_cast<std::size_t>(height), row);
+}
+
+// An uncompressed scanline EXR of float channels named `channels` (in the file's order, which EXR
+// keeps sorted by name), every pixel of channel i the value values[i].
+std::string Exr(int width, int height, const std::vector<std::string>& channels,
+                const std::vector<float>& values) {
+  const auto int32 = [](std::int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  const auto float32 = [](float v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  const auto attribute = [&](const std::string& name, const std::string& type, const std::string& value) {
+    return name + '\0' + type + '\0' + int32(static_cast<std::int32_t>(value.size())) + value;
+  };
+  std::string list;
+  for (const std::string& name : channels)
+    list += name + '\0' + int32(2) + std::string(4, '\0') + int32(1) + int32(1);
+  list += '\0';
+  const std::string box = int32(0) + int32(0) + int32(width - 1) + int32(height - 1);
+  std::string exr = std::string("\x76\x2f\x31\x01", 4) + int32(2);
+  exr += attribute("channels", "chlist", list);
+  exr += attribute("compression", "compression", std::string(1, '\0'));
+  exr += attribute("dataWindow", "box2i", box);
+  exr += attribute("displayWindow", "box2i", box);
+  exr += attribute("lineOrder", "lineOrder", std::string(1, '\0'));
+  exr += attribute("pixelAspectRatio", "float", float32(1));
+  exr += attribute("screenWindowCenter", "v2f", float32(0) + float32(0));
+  exr += attribute("screenWindowWidth", "float", float32(1));
+  exr += '\0';
+  const std::size_t line_bytes = 8 + channels.size() * static_cast<std::size_t>(width) * 4;
+  const std::size_t first_line = exr.size() + static_cast<std::size_t>(height) * 8;
+  for (int y = 0; y < height; ++y) {
+    const std::uint64_t offset = first_line + static_cast<std::size_t>(y) * line_bytes;
+    exr += std::string(reinterpret_cast<const char*>(&offset), 8);
+  }
+  for (int y = 0; y < height; ++y) {
+    exr += int32(y) + int32(static_cast<std::int32_t>(line_bytes - 8));
+    for (float value : values) {
+      for (int x = 0; x < width; ++x) exr += float32(value);
+    }
+  }
+  return exr;
 }
 
 // A valid picture of `format`, made by fxhost itself, from the 8-bit test card.
@@ -244,6 +285,23 @@ std::vector<HostileCase> Cases() {
                    Outcome::kFrameFails,
                    "more than the memory budget",
                    {"--max-memory", "64M"}});
+  // Channels are read by their names, never by their places: what has no colour is refused.
+  cases.push_back({"an EXR of depth alone",
+                   [](const TempFolder& f) { return Named(f, "z.exr", Exr(8, 6, {"Z"}, {0.5f})); },
+                   Outcome::kBadInput, "z.exr\": its channels Z hold no colour"});
+  cases.push_back({"an EXR of luminance and chroma",
+                   [](const TempFolder& f) {
+                     return Named(f, "yc.exr", Exr(8, 6, {"BY", "RY", "Y"}, {0.1f, 0.2f, 0.5f}));
+                   },
+                   Outcome::kBadInput, "hold luminance and chroma, which fxhost does not read"});
+  cases.push_back({"an EXR of colour and depth",
+                   [](const TempFolder& f) {
+                     return Named(f, "rgbz.exr", Exr(8, 6, {"B", "G", "R", "Z"}, {0.25f, 0.5f, 0.75f, 9.0f}));
+                   },
+                   Outcome::kRenders,
+                   "",
+                   {"--depth", "32"},
+                   [](const Image& i) { ExpectFirstPixel<float>(i, 0.75f, 0.5f, 0.25f, 1.0f); }});
   return cases;
 }
 
@@ -307,6 +365,69 @@ TEST(HostileFiles, EachRendersOrFailsWithOneLineOfItsOwn) {
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
         EXPECT_EQ(written, (std::vector<std::string>{"f_0000.png", "f_0002.png"}));
         break;
+    }
+  }
+}
+
+// A PNG of `png`'s pixels with the ICC profile `profile` (libpng reads only complete profiles).
+std::string WithIccProfile(const std::string& png, const std::string& profile) {
+  uLongf size = compressBound(static_cast<uLong>(profile.size()));
+  std::string packed(size, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(profile.data()),
+           static_cast<uLong>(profile.size()));
+  packed.resize(size);
+  const std::size_t after_header = 8 + 25;  // the signature and the IHDR chunk
+  return png.substr(0, after_header) + PngChunk("iCCP", std::string("display\0\0", 9) + packed) +
+         png.substr(after_header);
+}
+
+// What fxhost cannot honour about colour is said: a PNG's ICC profile in a note, an $OCIO that names
+// no readable configuration as an error naming $OCIO (not a quiet fall-back to the built-in one).
+TEST(HostileFiles, ColourIsSaidNeverGuessed) {
+  TempFolder folder("colour-said");
+  // A colour profile from the system's collection (Ghostscript's, which most Debian systems have).
+  const std::filesystem::path profile = "/usr/share/color/icc/ghostscript/a98.icc";
+  const bool has_profile = std::filesystem::exists(profile);
+  WriteBytes(folder / "icc.png", has_profile
+                                     ? WithIccProfile(Png(8, 6, 2, 8, Rows(8, 6, "abc")), ReadBytes(profile))
+                                     : Png(8, 6, 2, 8, Rows(8, 6, "abc")));
+  WriteBytes(folder / "broken.ocio", "ocio_profile_version: [\n");
+  struct Case {
+    const char* what;
+    std::string ocio;  // $OCIO, when set
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"an ICC profile", "", 0,
+       "fxhost: note: \"" + (folder / "icc.png").string() + "\" has an ICC colour profile"},
+      {"$OCIO naming no file", (folder / "absent.ocio").string(), 2,
+       "fxhost: $OCIO \"" + (folder / "absent.ocio").string() +
+           "\": the colour configuration cannot be read"},
+      {"$OCIO naming a malformed file", (folder / "broken.ocio").string(), 2,
+       "fxhost: $OCIO \"" + (folder / "broken.ocio").string() +
+           "\": the colour configuration cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.ocio.empty() && !has_profile) {
+      std::cout << "skipped: no ICC profile at " << profile << " to embed\n";
+      continue;
+    }
+    std::filesystem::remove(folder / "f.png");
+    if (!c.ocio.empty()) setenv("OCIO", c.ocio.c_str(), 1);
+    ChildProcess fxhost(
+        ZELKRA_FXHOST_PATH,
+        {"render", "--layer", (folder / "icc.png").string(), "--output", (folder / "f.png").string()},
+        folder / "stderr.txt");
+    unsetenv("OCIO");
+    ASSERT_TRUE(fxhost.started());
+    EXPECT_EQ(fxhost.Wait(), c.status);
+    const std::string err = fxhost.Output();
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_EQ(std::filesystem::exists(folder / "f.png"), c.status == 0);
+    if (c.status != 0) {
+      EXPECT_EQ(Lines(err).size(), 1u) << err;
     }
   }
 }
