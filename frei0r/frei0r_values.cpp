@@ -99,7 +99,7 @@ std::string PropertyName(const char* name) {
 // Single quotes for a shell, when the text needs them.
 std::string ShellWord(const std::string& text) {
   if (!text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-                                              "_-.,/=:|") == std::string::npos) {
+                                              "_-.,/=:") == std::string::npos) {
     return text;
   }
   std::string quoted = "'";

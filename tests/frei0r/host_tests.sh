@@ -138,8 +138,10 @@ check() {
   done
   [ ${#fxhost_settings[@]} -eq 0 ] && fxhost_settings=("${module_settings[@]}")
   input "$size"
-  if ! render "$work/$name.out" "$size" "$count" "${module_settings[@]}"; then
-    fail "$name" "$host failed: $(tail -c 600 "$work/$name.out.err" 2> /dev/null)"
+  render "$work/$name.out" "$size" "$count" "${module_settings[@]}"
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "$name" "$host failed (exit status $status): $(tail -c 600 "$work/$name.out.err" 2> /dev/null)"
     return
   fi
   if ! reference "$work/$name.ref" "$size" "$count" "${fxhost_settings[@]}"; then
@@ -165,6 +167,8 @@ check halfway "$size" 1 Time=2.5 Row=2 Column=2
 check negative_time "$odd" 1 Time=-7.25 Seed=12 Return=on "Missing Tile=37.5"
 check gap_in_front "$size" 1 Time=3.5 "$(gap "$size")"
 check gap_behind_fit "$odd" 1 Time=4.75 "$(gap "$odd")" Position=Behind Fit=on "Missing Tile=0"
+"$frames" jpeg 61 37 3 "$work/gap.jpg"
+check gap_jpeg "$size" 1 Time=5.5 Row=4 "Missing Tile Layer=$work/gap.jpg"
 check large_grid "$size" 1 Row=5000 Column=5000 Time=1234.5
 check long_walk "$odd" 1 Time=99999.999 Row=7 Column=9 Seed=10000 Return=on
 # melt does not keep frames of a few pixels as they are (its hostile cases run one).
