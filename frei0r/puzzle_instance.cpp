@@ -32,6 +32,14 @@ void SampleGap(const sampling::SourceView& src, int32_t fit, const TileRect& til
   });
 }
 
+// Sets the pixels of cell in a frame of the given width to transparent black.
+void ClearCell(const TileRect& cell, std::uint32_t* frame, int32_t width) {
+  for (int32_t y = cell.y; y < cell.y + cell.height; ++y) {
+    std::memset(frame + static_cast<std::size_t>(y) * width + cell.x, 0,
+                static_cast<std::size_t>(cell.width) * 4);
+  }
+}
+
 }  // namespace
 
 PuzzleInstance::PuzzleInstance(std::uint32_t width, std::uint32_t height, GapSource gap_source)
@@ -128,12 +136,19 @@ void PuzzleInstance::Render(double host_time, const std::uint32_t* in, const std
     gap_view = {gap_image_.data(), tile.width, tile.height, tile.width};
   }
 
-  WalkGap(GapWalkSettings{info.seed, info.return_flag, info.rows, info.columns, step.move_count, missing},
-          current_order_.data(), previous_order_.data());
+  const GapWalkResult walk =
+      WalkGap(GapWalkSettings{info.seed, info.return_flag, info.rows, info.columns, step.move_count, missing},
+              current_order_.data(), previous_order_.data());
   const PuzzleFrame frame{grid_.data(), current_order_.data(), previous_order_.data(),
                           info.rows,    info.columns,          tile_count,
                           missing,      step.move_fraction,    info.position};
-  std::memset(out, 0, pixel_count * 4);
+  // The composition draws on a cleared frame, but every cell except the two of the last move is then
+  // copied over whole (a drawing reaching into a third cell is copied over there, or drawn over that
+  // cell's copy): clearing those two gives the same pixels as clearing the frame.
+  if (walk.gap_position != walk.previous_gap_position) {
+    ClearCell(grid_[static_cast<std::size_t>(walk.gap_position)], out, width_);
+    ClearCell(grid_[static_cast<std::size_t>(walk.previous_gap_position)], out, width_);
+  }
   const ComposeHost host{nullptr, NoProgress, NothingToDispose};
   ComposeFrame<RgbaPixel>(frame, PixelView<const RgbaPixel>{input_pixels, width_, height_, width_},
                           PixelView<RgbaPixel>{reinterpret_cast<RgbaPixel*>(out), width_, height_, width_},

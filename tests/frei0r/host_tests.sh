@@ -70,6 +70,22 @@ melt_profile() {
     "$w" "$h" >> "$work/profile"
 }
 
+# melt with $work/profile: melt_run FILE BYTES ARGUMENT... (standard error into FILE.err). On a busy
+# machine melt 7.12 now and then ends at once without a frame (status 0) or stops for ever, whatever
+# it renders; such a run (FILE not BYTES long, or the time limit) is made once more, and said so.
+melt_run() {
+  local file=$1 bytes=$2 attempt status
+  shift 2
+  for attempt in 1 2; do
+    rm -f "$file"
+    timeout -k 5 60 melt -profile "$work/profile" "$@" > "$file.err" 2>&1
+    status=$?
+    [ "$status" -eq 0 ] && [ "$(stat -c %s "$file" 2> /dev/null || echo 0)" -eq "$bytes" ] && return 0
+    [ "$attempt" -eq 1 ] && echo "note $(basename "$file"): melt ended with status $status and no whole frames; run again"
+  done
+  return "$status"
+}
+
 # The host's frames 0 .. N-1 of the filter (or, with MIXER=1, the mixer over gap_SIZE) as RGBA into
 # FILE, the module's values from VALUES_TOOL: render FILE SIZE N SETTING... (extra host arguments in
 # the array HOST_EXTRA, the consumer's in CONSUMER_EXTRA). Standard error goes to FILE.err. melt
@@ -92,15 +108,14 @@ render() {
       local props=()
       mapfile -t props < <("$values" --for melt "$@")
       melt_profile "$size"
-      local graph=("$work/in_$size.png" out=$((count - 1)))
+      local graph=("avformat:$work/in_$size.png" out=$((count - 1)))
       if [ "$mixer" = 1 ]; then
-        graph+=(-track "$work/gap_$size.png" out=$((count - 1)) -transition frei0r.zelkra15puzzle_gap a_track=0 b_track=1)
+        graph+=(-track "avformat:$work/gap_$size.png" out=$((count - 1)) -transition frei0r.zelkra15puzzle_gap a_track=0 b_track=1)
       else
         graph+=(-filter frei0r.zelkra15puzzle)
       fi
-      bounded melt -profile "$work/profile" "${graph[@]}" "${props[@]}" "${HOST_EXTRA[@]}" \
-        -consumer "avformat:$file" f=rawvideo pix_fmt=rgba terminate_on_pause=1 real_time=-1 "${CONSUMER_EXTRA[@]}" \
-        > "$file.err" 2>&1
+      melt_run "$file" $((w * h * 4 * count)) "${graph[@]}" "${props[@]}" "${HOST_EXTRA[@]}" \
+        -consumer "avformat:$file" f=rawvideo pix_fmt=rgba terminate_on_pause=1 real_time=-1 "${CONSUMER_EXTRA[@]}"
       ;;
     gstreamer)
       local props=()
@@ -228,8 +243,8 @@ hostile() {
       ;;
     melt)
       melt_profile "$size"
-      bounded melt -profile "$work/profile" "$work/in_$size.png" out=2 -filter frei0r.zelkra15puzzle "$@" \
-        -consumer "avformat:$file" f=rawvideo pix_fmt=rgba terminate_on_pause=1 real_time=-1 > "$file.err" 2>&1
+      melt_run "$file" $((w * h * 4 * 3)) "avformat:$work/in_$size.png" out=2 -filter frei0r.zelkra15puzzle "$@" \
+        -consumer "avformat:$file" f=rawvideo pix_fmt=rgba terminate_on_pause=1 real_time=-1
       ;;
     gstreamer)
       for ((f = 0; f < 3; ++f)); do cat "$work/in_$size.rgba"; done > "$work/in_frames.rgba"
