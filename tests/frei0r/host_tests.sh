@@ -276,6 +276,18 @@ case $host in
     ;;
 esac
 
+if [ "$host" = melt ]; then
+  # A gap track of another size than the frame: melt scales it to the frame; whole frames come out.
+  melt_profile "$size"
+  if melt_run "$work/mixer_other_size.out" $((${size%x*} * ${size#*x} * 4 * 2)) "avformat:$work/in_$size.png" out=1 \
+    -track "avformat:$work/gap_$odd.png" out=1 -transition frei0r.zelkra15puzzle_gap a_track=0 b_track=1 0=0.5000125 \
+    -consumer "avformat:$work/mixer_other_size.out" f=rawvideo pix_fmt=rgba terminate_on_pause=1 real_time=-1; then
+    echo "ok   mixer_other_size"
+  else
+    fail mixer_other_size "melt did not give whole frames: $(tail -c 400 "$work/mixer_other_size.out.err")"
+  fi
+fi
+
 if [ ${#failed[@]} -gt 0 ]; then
   echo "$host: ${#failed[@]} failed: ${failed[*]}"
   exit 1
