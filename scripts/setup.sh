@@ -12,7 +12,9 @@ native=(cmake ninja-build g++ pkg-config binutils clang-format clang libclang-rt
         libopenimageio-dev libcli11-dev nlohmann-json3-dev libdeflate-dev ffmpeg time
         libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
         slurmctld slurmd slurm-client munge
-        libgs-common)  # colour profiles the tests embed in files
+        libgs-common  # colour profiles the tests embed in files
+        frei0r-plugins-dev libpng-dev libjpeg-dev libstb-dev melt
+        gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad)
 windows=(g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
          binutils-mingw-w64 icoutils wine wine64 wine32:i386)
 

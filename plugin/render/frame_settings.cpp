@@ -1,5 +1,7 @@
 #include "render/frame_settings.h"
 
+#include "render/puzzle/tile_grid.h"
+
 namespace {
 
 bool IsEmpty(const PF_LRect& r) {
@@ -9,11 +11,7 @@ bool IsEmpty(const PF_LRect& r) {
 }  // namespace
 
 void FoldNegativeTime(PuzzleInfo& info) {
-  if (0.0 > info.time) {
-    // Negating INT32_MIN is undefined; the Seed slider never gets near it, but hold it anyway.
-    info.seed = info.seed == INT32_MIN ? INT32_MAX : -info.seed;
-    info.time = info.time * -1.0;
-  }
+  FoldNegativeTime(info.time, info.seed);
 }
 
 PuzzleInfo MakePuzzleInfo(const FrameParamValues& values) {

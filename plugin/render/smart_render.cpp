@@ -43,10 +43,8 @@ PF_Err StartPuzzle(const RenderContext& context, PuzzleInfo& info, RenderTables&
 
   const PF_Err err = tables.Allocate(start.tile_count, context.out_data);
   if (err != PF_Err_NONE) return err;
-  BuildTileGrid(context.width, context.height, info.rows, info.columns, tables.grid());
-  ResetTileOrder(tables.current_order(), start.tile_count);
-  ResetTileOrder(tables.previous_order(), start.tile_count);
-  start.missing = MissingTileIndex(info.missing_tile, start.tile_count);
+  start.missing = LayOutTiles(context.width, context.height, info.rows, info.columns, info.missing_tile,
+                              tables.grid(), tables.current_order(), tables.previous_order());
   const double time_floor = in_data->utils->ansi.floor(info.time);
   const double time_ceil = in_data->utils->ansi.ceil(info.time);
   // Time is finite, so are its floor and ceiling: anything else is the host failing, and a walk

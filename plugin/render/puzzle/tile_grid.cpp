@@ -42,6 +42,23 @@ int32_t MissingTileIndex(double missing_tile, int32_t tile_count) {
   return index;
 }
 
+int32_t LayOutTiles(int32_t width, int32_t height, int32_t rows, int32_t columns, double missing_tile,
+                    TileRect* grid, int32_t* current_order, int32_t* previous_order) {
+  const int32_t tile_count = rows * columns;
+  BuildTileGrid(width, height, rows, columns, grid);
+  ResetTileOrder(current_order, tile_count);
+  ResetTileOrder(previous_order, tile_count);
+  return MissingTileIndex(missing_tile, tile_count);
+}
+
+void FoldNegativeTime(double& time, int32_t& seed) {
+  if (0.0 > time) {
+    // Negating INT32_MIN is undefined; the Seed slider never gets near it, but hold it anyway.
+    seed = seed == INT32_MIN ? INT32_MAX : -seed;
+    time = time * -1.0;
+  }
+}
+
 MoveStep FrameMoveStep(double time, double time_ceil, double time_floor) {
   const int32_t ceil_moves = TruncateToInt32(time_ceil);
   const int32_t floor_moves = TruncateToInt32(time_floor);

@@ -31,6 +31,15 @@ void ResetTileOrder(int32_t* order, int32_t tile_count);
 // grid's ends); 0 when there are no tiles.
 int32_t MissingTileIndex(double missing_tile, int32_t tile_count);
 
+// The puzzle before the walk, in tables of tile_count entries each (tile_count = rows x columns of
+// the clamped grid, at least 1): the grid, both orders the identity. Returns the missing tile index.
+int32_t LayOutTiles(int32_t width, int32_t height, int32_t rows, int32_t columns, double missing_tile,
+                    TileRect* grid, int32_t* current_order, int32_t* previous_order);
+
+// A negative Time renders as the positive one with the Seed negated: -t with seed s is t with -s.
+// 0.0 and -0.0 are left alone.
+void FoldNegativeTime(double& time, int32_t& seed);
+
 // How far the walk has got at a Time: the number of moves to replay and the fraction of the last
 // one already made.
 struct MoveStep {

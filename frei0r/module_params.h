@@ -1,0 +1,67 @@
+// The modules' parameters as frei0r hosts see them, and how their values become the effect's
+// settings. The order is permanent: FFmpeg passes values by position and MLT projects store
+// indices. Every number is a linear map from [0, 1], so keyframes interpolate linearly in every
+// host; values outside [0, 1] (FFmpeg and MLT pass anything) are held to each setting's range.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "render/puzzle_info.h"
+
+enum ModuleParam : int {
+  kModuleTime = 0,            // double: Time = (2v - 1) x 100000
+  kModuleMissingTile = 1,     // double: 100 v percent
+  kModuleGapImage = 2,        // string: a picture file for the gap (the filter's; the mixer ignores it)
+  kModuleGapBehind = 3,       // bool: the gap picture behind the sliding tile
+  kModuleFit = 4,             // bool: the gap picture stretched to the tile
+  kModuleRow = 5,             // double: round(5000 v), at least 2
+  kModuleColumn = 6,          // double: round(5000 v), at least 2
+  kModuleReturn = 7,          // bool: a step may undo the step before it
+  kModuleSeed = 8,            // double: round(10000 v)
+  kModuleStepsPerSecond = 9,  // double: 100 v steps of Time per second of host time
+  kModuleClockInMillis = 10,  // bool: the host's time is in milliseconds (FFmpeg)
+  kModuleParamCount = 11,
+};
+
+enum class ModuleParamType { kDouble, kBool, kString };
+
+struct ModuleParamInfo {
+  const char* name;
+  ModuleParamType type;
+  double default_value;  // numbers and bools (bools: 0 or 1); the string's default is ""
+  const char* explanation;
+};
+
+// The table of parameters, indexed by ModuleParam.
+const ModuleParamInfo& ModuleParamAt(int index);
+
+// The values a host has set, as it set them (doubles for numbers and bools).
+struct ModuleParamValues {
+  double number[kModuleParamCount];  // the string's entry is unused
+  std::string gap_image;
+};
+
+ModuleParamValues DefaultModuleParamValues();
+
+// A frei0r bool is a double: on at 0.5 and above (NaN is off).
+bool BoolValue(double v);
+
+// The effect's settings for a frame at the host's time (seconds, or milliseconds with Clock In
+// Milliseconds): Time moved on by Steps Per Second, held to -100000 ... 100000, snapped to a grid of
+// 1e-6 and a negative Time folded into the Seed; Row and Column 2 ... 5000, Seed 0 ... 10000,
+// Missing Tile 0 ... 100 % (as the plug-in's slider holds it: 16.16 fixed point). A NaN number takes
+// the parameter's default; a host time that is not finite counts as 0.
+PuzzleInfo FrameSettingsAt(const ModuleParamValues& values, double host_time);
+
+// The Time of these values at host time 0 before folding (what Time v means).
+double TimeOfValue(double v);
+
+// The other way round, for people setting values: the v that gives each setting. Time and
+// Missing Tile as numbers, Row, Column and Seed as whole numbers.
+double ValueOfTime(double time);
+double ValueOfMissingTile(double percent);
+double ValueOfRow(double rows);  // also Column
+double ValueOfSeed(double seed);
+double ValueOfStepsPerSecond(double steps_per_second);
