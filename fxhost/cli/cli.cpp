@@ -91,14 +91,20 @@ void BuildCli(CLI::App& app, Options& options) {
   auto* frames = render->add_option_function<std::string>(
       "--frames", [&options](const std::string& list) { options.frames = list; },
       "Frames to render, e.g. 0-99, or 1-10x2,20,30-40 (every second of 1-10, also "
-      "written 1-10:2; default: frame 0)");
+      "written 1-10:2; default: every frame of a movie or sequence layer, else frame 0)");
   render
       ->add_option_function<int>(
           "--frame", [&options](const int& frame) { options.frames = std::to_string(frame); },
           "One frame to render")
       ->excludes(frames);
-  render->add_option("--fps", options.fps, "The composition's frame rate")
-      ->default_str("24")
+  render
+      ->add_option_function<double>(
+          "--fps",
+          [&options](const double& fps) {
+            options.fps = fps;
+            options.fps_given = true;
+          },
+          "The composition's frame rate (default: a movie layer's own, else 24)")
       ->check(CLI::Range(0.001, 1000.0));
   render
       ->add_option("-o,--output", options.output,

@@ -32,6 +32,7 @@ struct Options {
   std::string params_file;                // "" for none
   std::optional<std::string> frames;      // --frames, or --frame as a list of one; none: frame 0
   double fps = 24;
+  bool fps_given = false;  // --fps was given: not taken from the input layer
   std::string output;
   int jobs = 1;
   bool quiet = false;

@@ -14,6 +14,7 @@
 #include "fxhost/commands/host_params.h"
 #include "fxhost/commands/plugin_session.h"
 #include "fxhost/commands/render_layers.h"
+#include "fxhost/commands/source_defaults.h"
 #include "fxhost/commands/world_image.h"
 #include "fxhost/files/existing_outputs.h"
 #include "fxhost/files/folders.h"
@@ -194,7 +195,10 @@ int RenderNoFrames(const Options& options, std::span<const std::string> command_
 
 }  // namespace
 
-int RenderCommand(const Options& options, std::span<const std::string> command_line, std::ostream& err) {
+int RenderCommand(const Options& given, std::span<const std::string> command_line, std::ostream& err) {
+  std::string defaults_note;
+  const Options options = WithSourceDefaults(given, defaults_note);
+  if (!defaults_note.empty() && !options.quiet) err << "fxhost: note: " << defaults_note << "\n";
   // What the command line alone tells.
   const std::vector<int> frames = FramesToRender(options);
   if (frames.empty()) return RenderNoFrames(options, command_line, err);
@@ -245,8 +249,6 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   plugin.effect().settings().width = WidthOf(first);
   plugin.effect().settings().height = HeightOf(first);
   PrepareStillLayers(layers, depth, colour.working);
-  std::unique_ptr<MovieWriter> movie;
-  if (output.kind == OutputKind::kMovie) movie = std::make_unique<MovieWriter>(output, options.fps);
   if (!options.quiet) {
     for (const std::string& note : MovieNotes(output, WidthOf(first), HeightOf(first), frames, options.fps))
       err << "fxhost: note: " << note << "\n";
@@ -272,6 +274,11 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   if (jobs < jobs_asked && !options.quiet) {
     err << "fxhost: " << jobs << " frames at a time fit the memory budget of " << FormatBytes(budget)
         << " (--max-memory), not " << jobs_asked << "\n";
+  }
+  std::unique_ptr<MovieWriter> movie;
+  if (output.kind == OutputKind::kMovie) {
+    movie = std::make_unique<MovieWriter>(
+        output, MovieSettings{WidthOf(first), HeightOf(first), options.fps, colour.output, jobs});
   }
   RunInfo run;
   run.plugin = plugin.path().string();
@@ -299,8 +306,10 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   RunParallel(plan.to_render.size(), jobs, [&](std::size_t k) {
     const std::size_t i = plan.to_render[k];
     if (StopSignals::Received() != 0) return;  // once a stop is asked, no new frame starts
+    if (movie && movie->failed()) return;      // nor once the movie cannot be written
     started[i] = 1;
     results[i] = renderer.Render(i, frames[i]);
+    if (movie && !results[i].succeeded) movie->Abandon();
     progress.FrameDone(results[i]);
     if (report_writer) report_writer->FrameDone(i, results[i]);
   });
@@ -311,19 +320,30 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   for (const FrameResult& r : results) failed += r.succeeded ? 0 : 1;
   int status = failed == 0 ? kExitOk : kExitFailed;
   if (movie) {
+    std::string movie_error;
     if (StopSignals::Received() != 0) {
-      // Stopped: no movie; the frame folder goes with the writer.
-    } else if (failed == 0) {
+      // Stopped: no movie; its temporary file goes with the writer.
+    } else if (failed == 0 || movie->failed()) {
       try {
         movie->Finish(results.size());
       } catch (const std::exception& e) {
-        if (StopSignals::Received() == 0) err << "fxhost: " << e.what() << "\n";
-        status = kExitFailed;
+        movie_error = e.what();
       }
     } else {
       err << "fxhost: no movie written: " << failed << " of " << results.size() << " frames failed\n";
     }
     movie.reset();
+    if (!movie_error.empty()) {
+      // No frame is in a movie that was not written: the report and the summary say so.
+      if (StopSignals::Received() == 0) err << "fxhost: " << movie_error << "\n";
+      results = FramesStarted(results, started);
+      for (FrameResult& r : results) {
+        if (r.succeeded) r.message = movie_error;
+        r.succeeded = false;
+      }
+      failed = results.size();
+      status = kExitFailed;
+    }
   }
   const double wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   layers.clear();

@@ -226,6 +226,9 @@ MovieReader::~MovieReader() = default;
 int MovieReader::frame_count() const {
   return state_->frame_count;
 }
+double MovieReader::frame_rate() const {
+  return av_q2d(av_inv_q(state_->frame_duration));
+}
 int MovieReader::width() const {
   return state_->frame->width;
 }

@@ -47,14 +47,20 @@ OutputSpec ParseOutputSpec(std::string_view pattern, std::size_t frame_count) {
   if (pattern.empty()) throw InputError("--output: no file name given");
 
   const std::string extension = Lower(std::filesystem::path(spec.pattern).extension().string());
-  spec.frames = ParseFramePattern(pattern);
   if (extension == ".mp4" || extension == ".mov" || extension == ".gif") {
-    if (spec.frames)
+    // A movie's name has no frame number: a '%' that starts none ("50%/m.mp4") is only a character.
+    bool numbered = false;
+    try {
+      numbered = ParseFramePattern(pattern).has_value();
+    } catch (const InputError&) {
+    }
+    if (numbered)
       throw InputError("--output " + Quoted(spec.pattern) + ": a movie is one file, without a frame number");
     spec.kind = OutputKind::kMovie;
     spec.movie_format = extension.substr(1);
     return spec;
   }
+  spec.frames = ParseFramePattern(pattern);
   const auto known = std::find_if(kImageExtensions.begin(), kImageExtensions.end(),
                                   [&](const auto& entry) { return entry.first == extension; });
   if (known == kImageExtensions.end()) {

@@ -114,32 +114,41 @@ TEST(Program, AStopEndsTheProgramItWaitsFor) {
   EXPECT_EQ(RunProgram({sleep->string(), "0"}, [] { return false; }), 0);
 }
 
-TEST(Movie, NeedsFfmpegAndLeavesOnlyTheMovie) {
-  const testing::TempFolder folder("movie");
-  const OutputSpec spec = ParseOutputSpec((folder / "demo.gif").string(), 3);
-  EXPECT_FALSE(FindProgram("ffmpeg", "").has_value());
-  const char* path = std::getenv("PATH");
-  const std::string saved = path ? path : "";
-  setenv("PATH", "", 1);
-  try {
-    MovieWriter writer(spec, 24);
-    ADD_FAILURE() << "a movie without ffmpeg";
-  } catch (const InputError& e) {
-    EXPECT_NE(std::string(e.what()).find("ffmpeg program, which is not installed"), std::string::npos);
-  }
-  setenv("PATH", saved.c_str(), 1);
-
+// Frames handed over from several threads in any order make one movie of them in order; an abandoned
+// movie or one whose frames did not all arrive leaves nothing.
+TEST(Movie, FramesInAnyOrderMakeOneMovieAndFailuresLeaveNothing) {
 #if ZELKRA_IMAGE_FILES
-  if (!FindProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
-  {
-    MovieWriter writer(spec, 12);
-    RunParallel(3, 2, [&](std::size_t i) {
-      writer.WriteFrame(i, MakeTestCard({64, 36}, host::PixelDepth::k8Bit));
+  const testing::TempFolder folder("movie");
+  for (const char* name : {"demo.gif", "demo.mov", "demo.mp4"}) {
+    const OutputSpec spec = ParseOutputSpec((folder / name).string(), 9);
+    MovieWriter writer(spec, MovieSettings{63, 35, 12, "sRGB", 3});
+    RunParallel(9, 3, [&](std::size_t i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds((8 - i) * 3));  // later frames come first
+      writer.WriteFrame(i, MakeTestCard({63, 35}, host::PixelDepth::k8Bit));
     });
-    writer.Finish(3);
+    writer.Finish(9);
+    EXPECT_GT(std::filesystem::file_size(folder / name), 100u) << name;
   }
-  EXPECT_EQ(folder.Files(), std::vector<std::string>{"demo.gif"});
-  EXPECT_GT(std::filesystem::file_size(folder / "demo.gif"), 100u);
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"demo.gif", "demo.mov", "demo.mp4"}));
+
+  const testing::TempFolder failed("movie-failed");
+  const OutputSpec spec = ParseOutputSpec((failed / "m.mov").string(), 3);
+  {
+    MovieWriter abandoned(spec, MovieSettings{64, 36, 24, "sRGB", 2});
+    abandoned.WriteFrame(0, MakeTestCard({64, 36}, host::PixelDepth::k8Bit));
+    abandoned.Abandon();
+    abandoned.WriteFrame(1, MakeTestCard({64, 36}, host::PixelDepth::k8Bit));
+    EXPECT_THROW(abandoned.Finish(2), std::runtime_error);
+  }
+  {
+    MovieWriter short_of_frames(spec, MovieSettings{64, 36, 24, "sRGB", 2});
+    short_of_frames.WriteFrame(0, MakeTestCard({64, 36}, host::PixelDepth::k16Bit));
+    EXPECT_THROW(short_of_frames.Finish(3), std::runtime_error);
+  }
+  { MovieWriter never_finished(spec, MovieSettings{64, 36, 24, "sRGB", 2}); }
+  EXPECT_TRUE(failed.Files().empty());
+#else
+  EXPECT_THROW(MovieWriter(ParseOutputSpec("m.mov", 1), MovieSettings{}), InputError);
 #endif
 }
 

@@ -18,7 +18,7 @@ namespace {
 using testing::ChildProcess;
 using testing::TempFolder;
 
-// Entries of `folder` whose name starts with `prefix`, and the files in the first such folder.
+// Entries of `folder` whose name starts with `prefix`.
 std::size_t CountNamed(const std::filesystem::path& folder, const std::string& prefix) {
   std::size_t count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -26,15 +26,6 @@ std::size_t CountNamed(const std::filesystem::path& folder, const std::string& p
   }
   return count;
 }
-std::size_t FilesInHiddenFolder(const std::filesystem::path& folder) {
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.is_directory() && entry.path().filename().string().starts_with(".")) {
-      return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(entry.path()), {}));
-    }
-  }
-  return 0;
-}
-
 // Waits (up to two minutes, for slow sanitizer builds) until `ready` or the child has ended.
 template <typename Ready>
 bool WaitUntil(Ready ready) {
@@ -95,7 +86,9 @@ TEST_P(FxhostStop, AMovieStoppedLeavesNoFramesAndNoMovie) {
        (folder / "m.gif").string(), "--report", (folder / "report.json").string()},
       folder / "stderr.txt");
   ASSERT_TRUE(fxhost.started());
-  ASSERT_TRUE(WaitUntil([&] { return FilesInHiddenFolder(folder.path()) >= 2; }));
+  // The movie's temporary file is there from the start; frames are on their way a moment later.
+  ASSERT_TRUE(WaitUntil([&] { return CountNamed(folder.path(), ".m.gif") >= 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   fxhost.Signal(c.signal);
   EXPECT_EQ(fxhost.Wait(), c.exit_status) << fxhost.Output();
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"report.json", "stderr.txt"}));
