@@ -205,9 +205,7 @@ int RenderCommand(const Options& given, std::span<const std::string> command_lin
   const TimeBase time = TimeBaseForFps(options.fps);
   for (int frame : frames) FrameTime(time, frame);
   const OutputSpec output = ParseOutputSpec(options.output, frames.size());
-  if (output.kind == OutputKind::kMovie ||
-      (output.kind == OutputKind::kImages && output.format != FileFormat::kRaw))
-    PrepareImageFiles();
+  if (output.kind == OutputKind::kImages && output.format != FileFormat::kRaw) PrepareImageFiles();
   const StopSignals stop_signals;
   const std::uint64_t budget = options.max_memory != 0 ? options.max_memory : DefaultMemoryBudget();
   const std::vector<host::FaultRule> faults = ParseFaultOptions(options.inject_faults);

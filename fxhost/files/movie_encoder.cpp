@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -65,18 +66,27 @@ struct ColourTags {
 // with a linear transfer. Any other space keeps the Rec.709 matrix the pixels were converted with and
 // says nothing of primaries and transfer.
 ColourTags ColourTagsFor(std::string_view space) {
+  // By name alone: the built-in spaces' names, any case, need no colour configuration.
+  auto is = [&](std::string_view name) {
+    return std::equal(space.begin(), space.end(), name.begin(), name.end(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+  };
   ColourTags tags;
-  if (SameColourSpace(space, kSrgb) || SameColourSpace(space, "Rec709")) {
+  if (is(kSrgb) || is("Rec709")) {
     tags.primaries = AVCOL_PRI_BT709;
     tags.transfer = AVCOL_TRC_BT709;
-  } else if (SameColourSpace(space, kLinear)) {
+  } else if (is(kLinear)) {
     tags.primaries = AVCOL_PRI_BT709;
     tags.transfer = AVCOL_TRC_LINEAR;
   }
   return tags;
 }
 
-// A frame in the encoder's input pixels, padded with black to `width` x `height`.
+// How the scaler converts RGB to YUV at the same size.
+constexpr int kScaleFlags = SWS_BICUBIC;
+
+// A frame in the encoder's input pixels, `width` x `height`.
 FramePtr NewFrame(AVPixelFormat format, int width, int height) {
   FramePtr frame(av_frame_alloc());
   if (!frame) throw std::bad_alloc();
@@ -105,6 +115,9 @@ struct MovieWriter::State {
   std::unique_ptr<AVFilterGraph, GraphFreer> graph;
   AVFilterContext* graph_in = nullptr;
   AVFilterContext* graph_out = nullptr;
+
+  std::mutex spares_mutex;
+  std::vector<FramePtr> spares;  // frames the encoder is done with, for the next ones
 
   std::mutex scales_mutex;
   std::vector<std::unique_ptr<SwsContext, ScaleFreer>> scales;  // one per thread converting at once
@@ -210,6 +223,25 @@ struct MovieWriter::State {
     Check(avfilter_graph_config(graph.get(), nullptr), "cannot make the palette");
   }
 
+  // A frame for the encoder's input: one it has let go of, or a new one.
+  FramePtr TakeFrame(AVPixelFormat format) {
+    {
+      std::lock_guard lock(spares_mutex);
+      if (!spares.empty()) {
+        FramePtr frame = std::move(spares.back());
+        spares.pop_back();
+        if (frame->format == format) return frame;
+      }
+    }
+    return NewFrame(format, coded_width, coded_height);
+  }
+  // Keeps `frame` for a later one when nothing else holds its pixels.
+  void GiveFrame(FramePtr frame) {
+    if (av_frame_is_writable(frame.get()) == 0) return;
+    std::lock_guard lock(spares_mutex);
+    if (spares.size() <= capacity) spares.push_back(std::move(frame));
+  }
+
   // The frame in the encoder's input pixels (RGBA over black for the GIF's palette filter).
   FramePtr Convert(const Image& image) {
     const bool over_black = codec.pixels != AV_PIX_FMT_YUVA444P10LE;
@@ -230,17 +262,19 @@ struct MovieWriter::State {
     const std::uint8_t* pixels =
         deep ? reinterpret_cast<const std::uint8_t*>(std::get<Image16>(*source).pixels.data())
              : reinterpret_cast<const std::uint8_t*>(std::get<Image8>(*source).pixels.data());
-    const AVPixelFormat from = deep ? AV_PIX_FMT_RGBA64 : AV_PIX_FMT_RGBA;
     const int row_bytes = settings.width * (deep ? 8 : 4);
+    if (codec.yuv) return ToYuv(pixels, deep ? AV_PIX_FMT_RGBA64 : AV_PIX_FMT_RGBA, row_bytes);
 
-    if (!codec.yuv) {
-      FramePtr frame = NewFrame(AV_PIX_FMT_RGBA, coded_width, coded_height);
-      for (int y = 0; y < settings.height; ++y)
-        std::copy_n(pixels + static_cast<std::size_t>(y) * row_bytes, row_bytes,
-                    frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0]);
-      return frame;
-    }
-    FramePtr frame = NewFrame(codec.pixels, coded_width, coded_height);
+    FramePtr frame = TakeFrame(AV_PIX_FMT_RGBA);
+    for (int y = 0; y < settings.height; ++y)
+      std::copy_n(pixels + static_cast<std::size_t>(y) * row_bytes, row_bytes,
+                  frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0]);
+    return frame;
+  }
+
+  // `pixels` (`stride` bytes from row to row) in the encoder's YUV, tagged.
+  FramePtr ToYuv(const std::uint8_t* pixels, AVPixelFormat from, int stride) {
+    FramePtr frame = TakeFrame(codec.pixels);
     // Some encoders (ProRes) take the tags from each frame rather than from the encoder's settings.
     frame->color_primaries = tags.primaries;
     frame->color_trc = tags.transfer;
@@ -262,14 +296,13 @@ struct MovieWriter::State {
       }
     }
     scale.reset(sws_getCachedContext(scale.release(), settings.width, settings.height, from, settings.width,
-                                     settings.height, codec.pixels, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr,
-                                     nullptr, nullptr));
+                                     settings.height, codec.pixels, kScaleFlags, nullptr, nullptr, nullptr));
     if (!scale) Fail("cannot convert the frame's pixels");
     // Full-range RGB to limited-range YUV with the matrix the movie is tagged with.
     const int* matrix = sws_getCoefficients(tags.matrix);
     sws_setColorspaceDetails(scale.get(), matrix, 1, matrix, 0, 0, 1 << 16, 1 << 16);
     const std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
-    const int strides[4] = {row_bytes, 0, 0, 0};
+    const int strides[4] = {stride, 0, 0, 0};
     sws_scale(scale.get(), planes, strides, 0, settings.height, frame->data, frame->linesize);
     std::lock_guard lock(scales_mutex);
     scales.push_back(std::move(scale));
@@ -311,6 +344,7 @@ struct MovieWriter::State {
       EncodeFromPalette();
     } else {
       Encode(frame.get());
+      GiveFrame(std::move(frame));
     }
   }
 
@@ -342,6 +376,26 @@ struct MovieWriter::State {
       ++next;
       changed.notify_all();
     }
+  }
+
+  // Whether frames are still wanted: not once the movie is abandoned; throws once encoding has failed.
+  bool Wanted() {
+    std::lock_guard lock(mutex);
+    if (!error.empty()) throw std::runtime_error(error);
+    return !abandoned;
+  }
+
+  // Puts the `index`-th frame in the reorder buffer, once it is near enough to the encoder's.
+  void Hand(std::size_t index, FramePtr frame) {
+    std::unique_lock lock(mutex);
+    // Frames before this one may never come when the run is stopped: a stop lets the wait go.
+    while (!abandoned && error.empty() && index >= next + capacity && StopSignals::Received() == 0)
+      changed.wait_for(lock, std::chrono::milliseconds(100));
+    if (abandoned || StopSignals::Received() != 0) return;
+    if (!error.empty()) throw std::runtime_error(error);
+    waiting.emplace(index, std::move(frame));
+    lock.unlock();
+    changed.notify_all();
   }
 
   void StopEncoder() {
@@ -382,21 +436,18 @@ MovieWriter::~MovieWriter() {
 
 void MovieWriter::WriteFrame(std::size_t index, const Image& image) {
   State& s = *state_;
-  {
-    std::lock_guard lock(s.mutex);
-    if (s.abandoned) return;
-    if (!s.error.empty()) throw std::runtime_error(s.error);
+  if (s.Wanted()) s.Hand(index, s.Convert(image));
+}
+
+void MovieWriter::WriteFrame(std::size_t index, const FrameRows& rows) {
+  State& s = *state_;
+  if (s.codec.pixels != AV_PIX_FMT_YUVA444P10LE || rows.depth != host::PixelDepth::k8Bit)
+    return WriteFrame(index, ImageOfRows(rows));
+  // 8-bit rows go to the scaler as they are: alpha, red, green, blue bytes.
+  if (s.Wanted()) {
+    s.Hand(index, s.ToYuv(reinterpret_cast<const std::uint8_t*>(rows.data), AV_PIX_FMT_ARGB,
+                          static_cast<int>(rows.stride)));
   }
-  FramePtr frame = s.Convert(image);
-  std::unique_lock lock(s.mutex);
-  // Frames before this one may never come when the run is stopped: a stop lets the wait go.
-  while (!s.abandoned && s.error.empty() && index >= s.next + s.capacity && StopSignals::Received() == 0)
-    s.changed.wait_for(lock, std::chrono::milliseconds(100));
-  if (s.abandoned || StopSignals::Received() != 0) return;
-  if (!s.error.empty()) throw std::runtime_error(s.error);
-  s.waiting.emplace(index, std::move(frame));
-  lock.unlock();
-  s.changed.notify_all();
 }
 
 void MovieWriter::Abandon() {

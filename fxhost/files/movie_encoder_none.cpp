@@ -12,6 +12,7 @@ MovieWriter::MovieWriter(const OutputSpec& spec, const MovieSettings&) {
 }
 MovieWriter::~MovieWriter() = default;
 void MovieWriter::WriteFrame(std::size_t, const Image&) {}
+void MovieWriter::WriteFrame(std::size_t, const FrameRows&) {}
 void MovieWriter::Abandon() {}
 bool MovieWriter::failed() const {
   return false;

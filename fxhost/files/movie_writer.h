@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "fxhost/files/frame_rows.h"
 #include "fxhost/files/image.h"
 #include "fxhost/files/output_spec.h"
 
@@ -48,6 +49,9 @@ class MovieWriter {
   // far ahead of the encoder. Throws std::runtime_error "cannot write MOVIE: REASON" once encoding has
   // failed; does nothing once the movie is abandoned.
   void WriteFrame(std::size_t index, const Image& image);
+  // The same from a rendered frame's rows in place: 8-bit frames of a .mov go to the encoder's pixels
+  // without a copy of the frame in between (the same pixels as through an Image).
+  void WriteFrame(std::size_t index, const FrameRows& rows);
 
   // No movie after all (a frame failed, the run was stopped): frames waiting are let go, later ones are
   // dropped.
