@@ -111,6 +111,11 @@ void BuildCli(CLI::App& app, Options& options) {
                    "Output files: a '#' run or %04d becomes the frame number; .png .tif .exr .jpg, a "
                    ".mp4, .mov (ProRes 4444 with alpha) or .gif movie, or null")
       ->required();
+  render->add_option("--codec", options.codec,
+                     "A movie's codec: for .mov prores_4444 (default, with alpha), prores_4444xq, "
+                     "prores_422hq, prores_422, dnxhr_sq, dnxhr_hq, dnxhr_hqx, dnxhr_444; for .mp4 h264");
+  render->add_option("--crf", options.crf, "H.264's quality for .mp4: 0 (lossless) to 51 (default 23)")
+      ->check(CLI::Range(0, 51));
   render->add_option("--jobs", options.jobs, "Frames rendered in parallel")
       ->default_str(std::to_string(options.jobs))
       ->check(CLI::Range(1, 1024));

@@ -205,6 +205,12 @@ int RenderCommand(const Options& given, std::span<const std::string> command_lin
   const TimeBase time = TimeBaseForFps(options.fps);
   for (int frame : frames) FrameTime(time, frame);
   const OutputSpec output = ParseOutputSpec(options.output, frames.size());
+  if (output.kind == OutputKind::kMovie) {
+    MovieCodecFor(output, options.codec);
+  } else if (!options.codec.empty() || options.crf >= 0) {
+    throw InputError(std::string(options.codec.empty() ? "--crf" : "--codec") +
+                     " is for movies (.mov, .mp4, .gif)");
+  }
   if (output.kind == OutputKind::kImages && output.format != FileFormat::kRaw) PrepareImageFiles();
   const StopSignals stop_signals;
   const std::uint64_t budget = options.max_memory != 0 ? options.max_memory : DefaultMemoryBudget();
@@ -248,7 +254,8 @@ int RenderCommand(const Options& given, std::span<const std::string> command_lin
   plugin.effect().settings().height = HeightOf(first);
   PrepareStillLayers(layers, depth, colour.working);
   if (!options.quiet) {
-    for (const std::string& note : MovieNotes(output, WidthOf(first), HeightOf(first), frames, options.fps))
+    for (const std::string& note :
+         MovieNotes(output, WidthOf(first), HeightOf(first), frames, options.fps, options.codec))
       err << "fxhost: note: " << note << "\n";
     if (colour.converts) err << "fxhost: note: " << ColourNote(layers, colour) << "\n";
   }
@@ -275,8 +282,9 @@ int RenderCommand(const Options& given, std::span<const std::string> command_lin
   }
   std::unique_ptr<MovieWriter> movie;
   if (output.kind == OutputKind::kMovie) {
-    movie = std::make_unique<MovieWriter>(
-        output, MovieSettings{WidthOf(first), HeightOf(first), options.fps, colour.output, jobs});
+    movie =
+        std::make_unique<MovieWriter>(output, MovieSettings{WidthOf(first), HeightOf(first), options.fps,
+                                                            colour.output, jobs, options.codec, options.crf});
   }
   RunInfo run;
   run.plugin = plugin.path().string();

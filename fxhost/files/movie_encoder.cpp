@@ -5,6 +5,7 @@ extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -13,6 +14,8 @@ extern "C" {
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -42,19 +45,6 @@ struct GraphFreer {
 };
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 
-// The encoder's choices for each container.
-struct Codec {
-  const char* muxer;
-  const char* encoder;
-  AVPixelFormat pixels;
-  bool yuv;  // converted with a matrix and tagged; else RGB (the GIF's palette)
-};
-Codec CodecFor(const std::string& format) {
-  if (format == "mov") return {"mov", "prores_ks", AV_PIX_FMT_YUVA444P10LE, true};
-  if (format == "gif") return {"gif", "gif", AV_PIX_FMT_PAL8, false};
-  return {"mp4", "libx264", AV_PIX_FMT_YUV420P, true};
-}
-
 struct ColourTags {
   AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;
   AVColorTransferCharacteristic transfer = AVCOL_TRC_UNSPECIFIED;
@@ -83,6 +73,17 @@ ColourTags ColourTagsFor(std::string_view space) {
   return tags;
 }
 
+// The last error FFmpeg's libraries logged on this thread: what an encoder that refuses to open says.
+thread_local std::string t_logged_error;
+void KeepLoggedError(void* /*context*/, int level, const char* format, va_list arguments) {
+  if (level > AV_LOG_ERROR) return;
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, arguments);
+  std::string_view line(text);
+  while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+  if (!line.empty()) t_logged_error = line;
+}
+
 // How the scaler converts RGB to YUV at the same size.
 constexpr int kScaleFlags = SWS_BICUBIC;
 
@@ -101,7 +102,9 @@ FramePtr NewFrame(AVPixelFormat format, int width, int height) {
 
 struct MovieWriter::State {
   std::string name;  // the movie, quoted, for messages
-  Codec codec;
+  const MovieCodec* codec = nullptr;
+  AVPixelFormat encoder_pixels = AV_PIX_FMT_NONE;
+  bool palette = false;  // GIF: RGB through the palette filter, not YUV
   MovieSettings settings;
   int coded_width = 0, coded_height = 0;
   ColourTags tags;
@@ -140,58 +143,61 @@ struct MovieWriter::State {
     if (code < 0) Fail(std::string(what) + ": " + AvError(code));
   }
 
-  void Open(const OutputSpec& spec) {
-    const AVCodec* found = avcodec_find_encoder_by_name(codec.encoder);
-    if (found == nullptr) Fail(std::string("this FFmpeg has no ") + codec.encoder + " encoder");
+  void Open() {
+    const AVCodec* found = avcodec_find_encoder_by_name(codec->encoder);
+    if (found == nullptr) Fail(std::string("this FFmpeg has no ") + codec->encoder + " encoder");
     const TimeBase time = TimeBaseForFps(settings.fps);
     time_base = AVRational{time.time_step, static_cast<int>(time.time_scale)};
-    const bool even = codec.pixels == AV_PIX_FMT_YUV420P;
-    coded_width = even ? settings.width + settings.width % 2 : settings.width;
-    coded_height = even ? settings.height + settings.height % 2 : settings.height;
+    coded_width = codec->even_width ? settings.width + settings.width % 2 : settings.width;
+    coded_height = codec->even_height ? settings.height + settings.height % 2 : settings.height;
 
     encoder.reset(avcodec_alloc_context3(found));
     if (!encoder) throw std::bad_alloc();
     AVCodecContext& c = *encoder;
     c.width = coded_width;
     c.height = coded_height;
-    c.pix_fmt = codec.pixels;
+    c.pix_fmt = encoder_pixels;
     c.time_base = time_base;
     c.framerate = av_inv_q(time_base);
     c.sample_aspect_ratio = AVRational{1, 1};
     c.thread_count = std::max(1, settings.jobs);
-    if (codec.yuv) {
+    if (!palette) {
       c.color_primaries = tags.primaries;
       c.color_trc = tags.transfer;
       c.colorspace = tags.matrix;
       c.color_range = AVCOL_RANGE_MPEG;
     }
     AVDictionary* options = nullptr;
-    if (spec.movie_format == "mov") {
-      av_dict_set(&options, "profile", "4444", 0);
-      av_dict_set(&options, "vendor", "apl0", 0);
-    }
+    if (*codec->profile != '\0') av_dict_set(&options, "profile", codec->profile, 0);
+    if (std::string_view(codec->encoder) == "prores_ks") av_dict_set(&options, "vendor", "apl0", 0);
+    if (settings.crf >= 0) av_dict_set_int(&options, "crf", settings.crf, 0);
 
     AVFormatContext* made = nullptr;
     const std::string url = "file:" + file->temp_path().string();
-    Check(avformat_alloc_output_context2(&made, nullptr, codec.muxer, url.c_str()), "cannot start the file");
+    Check(avformat_alloc_output_context2(&made, nullptr, codec->container, url.c_str()),
+          "cannot start the file");
     format.reset(made);
     if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    t_logged_error.clear();
     const int opened = avcodec_open2(&c, found, &options);
     av_dict_free(&options);
-    Check(opened, "cannot open the encoder");
+    if (opened < 0)
+      Fail(std::string(codec->name) +
+           " cannot be used: " + (t_logged_error.empty() ? AvError(opened) : t_logged_error));
     stream = avformat_new_stream(format.get(), nullptr);
     if (stream == nullptr) throw std::bad_alloc();
     Check(avcodec_parameters_from_context(stream->codecpar, &c), "cannot start the stream");
     stream->time_base = time_base;
     stream->avg_frame_rate = c.framerate;
     stream->r_frame_rate = c.framerate;
-    if (!codec.yuv) OpenPalette();
+    if (palette) OpenPalette();
 
     if (const int created = avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE); created < 0)
       Fail(AvError(created));
     AVDictionary* muxing = nullptr;
     // The colour tags go into the container too ('colr'), for players that read no codec headers.
-    av_dict_set(&muxing, "movflags", spec.movie_format == "mp4" ? "+faststart+write_colr" : "+write_colr", 0);
+    av_dict_set(&muxing, "movflags",
+                std::string_view(codec->container) == "mp4" ? "+faststart+write_colr" : "+write_colr", 0);
     const int header = avformat_write_header(format.get(), &muxing);
     av_dict_free(&muxing);
     Check(header, "cannot write the header");
@@ -244,7 +250,7 @@ struct MovieWriter::State {
 
   // The frame in the encoder's input pixels (RGBA over black for the GIF's palette filter).
   FramePtr Convert(const Image& image) {
-    const bool over_black = codec.pixels != AV_PIX_FMT_YUVA444P10LE;
+    const bool over_black = !codec->alpha;
     Image converted;
     const Image* source = &image;
     if (over_black) {
@@ -263,7 +269,7 @@ struct MovieWriter::State {
         deep ? reinterpret_cast<const std::uint8_t*>(std::get<Image16>(*source).pixels.data())
              : reinterpret_cast<const std::uint8_t*>(std::get<Image8>(*source).pixels.data());
     const int row_bytes = settings.width * (deep ? 8 : 4);
-    if (codec.yuv) return ToYuv(pixels, deep ? AV_PIX_FMT_RGBA64 : AV_PIX_FMT_RGBA, row_bytes);
+    if (!palette) return ToYuv(pixels, deep ? AV_PIX_FMT_RGBA64 : AV_PIX_FMT_RGBA, row_bytes);
 
     FramePtr frame = TakeFrame(AV_PIX_FMT_RGBA);
     for (int y = 0; y < settings.height; ++y)
@@ -274,7 +280,7 @@ struct MovieWriter::State {
 
   // `pixels` (`stride` bytes from row to row) in the encoder's YUV, tagged.
   FramePtr ToYuv(const std::uint8_t* pixels, AVPixelFormat from, int stride) {
-    FramePtr frame = TakeFrame(codec.pixels);
+    FramePtr frame = TakeFrame(encoder_pixels);
     // Some encoders (ProRes) take the tags from each frame rather than from the encoder's settings.
     frame->color_primaries = tags.primaries;
     frame->color_trc = tags.transfer;
@@ -282,10 +288,9 @@ struct MovieWriter::State {
     frame->color_range = AVCOL_RANGE_MPEG;
     if (coded_width != settings.width || coded_height != settings.height) {
       // Black in limited range under the padding.
-      std::fill_n(frame->data[0], static_cast<std::size_t>(frame->linesize[0]) * coded_height, 16);
-      for (int plane = 1; plane < 3; ++plane)
-        std::fill_n(frame->data[plane], static_cast<std::size_t>(frame->linesize[plane]) * (coded_height / 2),
-                    128);
+      const std::ptrdiff_t strides[4] = {frame->linesize[0], frame->linesize[1], frame->linesize[2],
+                                         frame->linesize[3]};
+      av_image_fill_black(frame->data, strides, encoder_pixels, AVCOL_RANGE_MPEG, coded_width, coded_height);
     }
     std::unique_ptr<SwsContext, ScaleFreer> scale;
     {
@@ -296,7 +301,8 @@ struct MovieWriter::State {
       }
     }
     scale.reset(sws_getCachedContext(scale.release(), settings.width, settings.height, from, settings.width,
-                                     settings.height, codec.pixels, kScaleFlags, nullptr, nullptr, nullptr));
+                                     settings.height, encoder_pixels, kScaleFlags, nullptr, nullptr,
+                                     nullptr));
     if (!scale) Fail("cannot convert the frame's pixels");
     // Full-range RGB to limited-range YUV with the matrix the movie is tagged with.
     const int* matrix = sws_getCoefficients(tags.matrix);
@@ -412,17 +418,22 @@ MovieWriter::MovieWriter(const OutputSpec& spec, const MovieSettings& settings)
     : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.name = "\"" + spec.pattern + "\"";
-  s.codec = CodecFor(spec.movie_format);
+  s.codec = &MovieCodecFor(spec, settings.codec);
+  s.encoder_pixels = av_get_pix_fmt(s.codec->pixels);
+  s.palette = s.encoder_pixels == AV_PIX_FMT_PAL8;
+  if (settings.crf >= 0 && std::string_view(s.codec->encoder) != "libx264")
+    throw InputError("--crf sets the quality of H.264 (.mp4), not of " + std::string(s.codec->name));
   s.settings = settings;
   s.tags = ColourTagsFor(settings.colour_space);
   s.capacity = static_cast<std::size_t>(std::max(1, settings.jobs)) + 1;
   static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });  // failures are reported as messages
+  // Failures are reported as messages: the libraries' own log is kept, not printed.
+  std::call_once(quiet, [] { av_log_set_callback(KeepLoggedError); });
   const std::filesystem::path movie(spec.pattern);
   try {
     MakeFoldersFor(std::span(&movie, 1));
     s.file = std::make_unique<AtomicFile>(movie);
-    s.Open(spec);
+    s.Open();
   } catch (const std::runtime_error& e) {
     throw InputError(e.what());
   }
@@ -441,7 +452,7 @@ void MovieWriter::WriteFrame(std::size_t index, const Image& image) {
 
 void MovieWriter::WriteFrame(std::size_t index, const FrameRows& rows) {
   State& s = *state_;
-  if (s.codec.pixels != AV_PIX_FMT_YUVA444P10LE || rows.depth != host::PixelDepth::k8Bit)
+  if (s.palette || !s.codec->alpha || rows.depth != host::PixelDepth::k8Bit)
     return WriteFrame(index, ImageOfRows(rows));
   // 8-bit rows go to the scaler as they are: alpha, red, green, blue bytes.
   if (s.Wanted()) {

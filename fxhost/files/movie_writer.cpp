@@ -2,18 +2,52 @@
 
 #include <cstdio>
 
+#include "fxhost/cli/input_error.h"
+
 namespace fxhost {
 
+namespace {
+
+constexpr MovieCodec kMovieCodecs[] = {
+    // The first of each container is its default.
+    {"prores_4444", "mov", "prores_ks", "4444", "yuva444p10le", true, false, false},
+    {"prores_4444xq", "mov", "prores_ks", "4444xq", "yuva444p10le", true, false, false},
+    {"prores_422hq", "mov", "prores_ks", "hq", "yuv422p10le", false, true, false},
+    {"prores_422", "mov", "prores_ks", "standard", "yuv422p10le", false, true, false},
+    {"dnxhr_sq", "mov", "dnxhd", "dnxhr_sq", "yuv422p", false, true, false},
+    {"dnxhr_hq", "mov", "dnxhd", "dnxhr_hq", "yuv422p", false, true, false},
+    {"dnxhr_hqx", "mov", "dnxhd", "dnxhr_hqx", "yuv422p10le", false, true, false},
+    {"dnxhr_444", "mov", "dnxhd", "dnxhr_444", "yuv444p10le", false, false, false},
+    {"h264", "mp4", "libx264", "", "yuv420p", false, true, true},
+    {"gif", "gif", "gif", "", "pal8", false, false, false},
+};
+
+}  // namespace
+
+const MovieCodec& MovieCodecFor(const OutputSpec& spec, std::string_view name) {
+  std::string names;
+  for (const MovieCodec& codec : kMovieCodecs) {
+    if (codec.container != spec.movie_format) continue;
+    if (name.empty() || name == codec.name) return codec;
+    names += (names.empty() ? "" : ", ") + std::string(codec.name);
+  }
+  throw InputError("--codec \"" + std::string(name) + "\": a ." + spec.movie_format +
+                   " movie is written with " + names);
+}
+
 std::vector<std::string> MovieNotes(const OutputSpec& spec, int width, int height,
-                                    std::span<const int> frames, double fps) {
+                                    std::span<const int> frames, double fps, std::string_view codec_name) {
   std::vector<std::string> notes;
   if (spec.kind != OutputKind::kMovie) return notes;
   const std::string movie = "\"" + spec.pattern + "\"";
-  if (spec.movie_format == "mp4" && (width % 2 != 0 || height % 2 != 0)) {
-    notes.push_back(movie + " is " + std::to_string(width + width % 2) + "x" +
-                    std::to_string(height + height % 2) + ": the " + std::to_string(width) + "x" +
-                    std::to_string(height) +
-                    " frames are padded with black to an even size, as H.264 needs (.mov keeps any size)");
+  const MovieCodec& codec = MovieCodecFor(spec, codec_name);
+  const int padded_width = codec.even_width ? width + width % 2 : width;
+  const int padded_height = codec.even_height ? height + height % 2 : height;
+  if (padded_width != width || padded_height != height) {
+    notes.push_back(movie + " is " + std::to_string(padded_width) + "x" + std::to_string(padded_height) +
+                    ": the " + std::to_string(width) + "x" + std::to_string(height) +
+                    " frames are padded with black to an even size, as " + codec.name +
+                    " needs (ProRes 4444 keeps any size)");
   }
   for (std::size_t i = 1; i < frames.size(); ++i) {
     if (frames[i] != frames[i - 1] + 1) {

@@ -5,8 +5,10 @@
 // its index (a frame or two per job); its worker waits while the buffer is full. The movie is written
 // under a hidden temporary name beside it and renamed when complete; a failure leaves nothing behind.
 // - .mp4: H.264, 4:2:0, over black; an odd width or height is padded by one black pixel (H.264 needs
-//   even sizes);
-// - .mov: ProRes 4444 with alpha (straight, 10 bits), any size;
+//   even sizes); --crf sets its quality;
+// - .mov: ProRes 4444 with alpha (straight, 10 bits), any size; or with --codec ProRes 4444 XQ, 422 HQ
+//   or 422, or DNxHR (SQ, HQ, HQX, 444), those without alpha over black, 4:2:2 ones padded to an even
+//   width;
 // - .gif: one palette for the whole movie, over black.
 // .mp4 and .mov are converted to YUV with the Rec.709 matrix (limited range) and carry their colour
 // tags (matrix, primaries, transfer, range) by the output's colour space: sRGB and Rec709 material
@@ -19,6 +21,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fxhost/files/frame_rows.h"
@@ -27,12 +30,30 @@
 
 namespace fxhost {
 
+// A codec a movie can be written with (--codec), as FFmpeg names its parts.
+struct MovieCodec {
+  const char* name;       // as --codec takes it: "prores_4444", "h264", ...
+  const char* container;  // the movie's extension without the dot: "mov", "mp4", "gif"
+  const char* encoder;    // FFmpeg's encoder
+  const char* profile;    // the encoder's "profile" option, "" for none
+  const char* pixels;     // FFmpeg's pixel format the encoder takes
+  bool alpha;             // keeps straight alpha; else the frames are put over black
+  bool even_width;        // chroma is shared by two columns (and rows): an odd size is padded by black
+  bool even_height;
+};
+
+// The codec `name` for `spec`'s container, or its default ("" : ProRes 4444 for .mov, H.264 for .mp4).
+// Throws InputError naming the codecs the container takes when it takes no codec of that name.
+const MovieCodec& MovieCodecFor(const OutputSpec& spec, std::string_view name);
+
 struct MovieSettings {
   int width = 0;  // the frames' size; the movie's may be padded (see MovieNotes)
   int height = 0;
   double fps = 24;
   std::string colour_space = "sRGB";  // the space the frames' values are in, for the colour tags
   int jobs = 1;                       // how many frames render at once
+  std::string codec;                  // --codec, "" for the container's default
+  int crf = -1;                       // H.264's constant rate factor (0-51), -1 for its default (23)
 };
 
 class MovieWriter {
@@ -72,6 +93,6 @@ class MovieWriter {
 // What the movie will do differently from the frames rendered, one line each for the user: padding to
 // an even size, frame numbers that are not consecutive played one after another.
 std::vector<std::string> MovieNotes(const OutputSpec& spec, int width, int height,
-                                    std::span<const int> frames, double fps);
+                                    std::span<const int> frames, double fps, std::string_view codec = {});
 
 }  // namespace fxhost

@@ -116,6 +116,15 @@ TEST(Program, AStopEndsTheProgramItWaitsFor) {
   EXPECT_EQ(RunProgram({sleep->string(), "0"}, [] { return false; }), 0);
 }
 
+MovieSettings Settings(int width, int height, double fps, int jobs) {
+  MovieSettings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.fps = fps;
+  settings.jobs = jobs;
+  return settings;
+}
+
 // Frames handed over from several threads in any order make one movie of them in order; an abandoned
 // movie or one whose frames did not all arrive leaves nothing.
 TEST(Movie, FramesInAnyOrderMakeOneMovieAndFailuresLeaveNothing) {
@@ -123,7 +132,7 @@ TEST(Movie, FramesInAnyOrderMakeOneMovieAndFailuresLeaveNothing) {
   const testing::TempFolder folder("movie");
   for (const char* name : {"demo.gif", "demo.mov", "demo.mp4"}) {
     const OutputSpec spec = ParseOutputSpec((folder / name).string(), 9);
-    MovieWriter writer(spec, MovieSettings{63, 35, 12, "sRGB", 3});
+    MovieWriter writer(spec, Settings(63, 35, 12, 3));
     RunParallel(9, 3, [&](std::size_t i) {
       std::this_thread::sleep_for(std::chrono::milliseconds((8 - i) * 3));  // later frames come first
       writer.WriteFrame(i, MakeTestCard({63, 35}, host::PixelDepth::k8Bit));
@@ -148,7 +157,7 @@ TEST(Movie, FramesInAnyOrderMakeOneMovieAndFailuresLeaveNothing) {
   std::string bytes[2];
   for (int way = 0; way < 2; ++way) {
     const std::filesystem::path path = folder / ("way" + std::to_string(way) + ".mov");
-    MovieWriter writer(ParseOutputSpec(path.string(), 2), MovieSettings{63, 35, 24, "sRGB", 1});
+    MovieWriter writer(ParseOutputSpec(path.string(), 2), Settings(63, 35, 24, 1));
     for (std::size_t i = 0; i < 2; ++i)
       way == 0 ? writer.WriteFrame(i, rows) : writer.WriteFrame(i, Image(card));
     writer.Finish(2);
@@ -161,18 +170,18 @@ TEST(Movie, FramesInAnyOrderMakeOneMovieAndFailuresLeaveNothing) {
   const testing::TempFolder failed("movie-failed");
   const OutputSpec spec = ParseOutputSpec((failed / "m.mov").string(), 3);
   {
-    MovieWriter abandoned(spec, MovieSettings{64, 36, 24, "sRGB", 2});
+    MovieWriter abandoned(spec, Settings(64, 36, 24, 2));
     abandoned.WriteFrame(0, MakeTestCard({64, 36}, host::PixelDepth::k8Bit));
     abandoned.Abandon();
     abandoned.WriteFrame(1, MakeTestCard({64, 36}, host::PixelDepth::k8Bit));
     EXPECT_THROW(abandoned.Finish(2), std::runtime_error);
   }
   {
-    MovieWriter short_of_frames(spec, MovieSettings{64, 36, 24, "sRGB", 2});
+    MovieWriter short_of_frames(spec, Settings(64, 36, 24, 2));
     short_of_frames.WriteFrame(0, MakeTestCard({64, 36}, host::PixelDepth::k16Bit));
     EXPECT_THROW(short_of_frames.Finish(3), std::runtime_error);
   }
-  { MovieWriter never_finished(spec, MovieSettings{64, 36, 24, "sRGB", 2}); }
+  { MovieWriter never_finished(spec, Settings(64, 36, 24, 2)); }
   EXPECT_TRUE(failed.Files().empty());
 #else
   EXPECT_THROW(MovieWriter(ParseOutputSpec("m.mov", 1), MovieSettings{}), InputError);

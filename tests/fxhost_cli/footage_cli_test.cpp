@@ -164,7 +164,7 @@ std::string Probe(const std::string& movie, const TempFolder& folder) {
   const std::string probe = (folder / "probe.txt").string();
   const std::string command =
       "ffprobe -v error -select_streams v:0 -show_entries "
-      "stream=codec_name,width,height,pix_fmt,r_frame_rate,"
+      "stream=codec_name,profile,width,height,pix_fmt,r_frame_rate,"
       "color_range,color_space,color_transfer,color_primaries -of default=nw=1 \"" +
       movie + "\" > \"" + probe + "\"";
   return std::system(command.c_str()) == 0 ? FileBytes(probe) : "ffprobe failed";
@@ -216,43 +216,85 @@ TEST(FootageCli, MoviesOutCarryTheirRateAndColourTagsAndDecodeToTheRenderedFrame
   TempFolder folder("movie-out");
   struct Case {
     std::string movie;
-    std::vector<std::string> args;
+    std::vector<std::string> args, codec;  // for the movie and its frames; for the movie alone
     std::vector<std::string> probed;
-    double blocks;  // the tolerances, in 8-bit levels (see Difference)
+    double blocks;  // the tolerances, in 8-bit levels (see Difference); 255: colour over black
     int most;
+  };
+  const std::vector<std::string> rec709{"color_range=tv", "color_space=bt709", "color_transfer=bt709",
+                                        "color_primaries=bt709"};
+  auto with_rec709 = [&](std::vector<std::string> probed) {
+    probed.insert(probed.end(), rec709.begin(), rec709.end());
+    return probed;
   };
   const std::vector<Case> cases{
       {"alpha.mov",
        {"--depth", "16", "--fps", "29.97"},
-       {"codec_name=prores", "width=161", "height=91", "pix_fmt=yuva444p", "r_frame_rate=30000/1001",
-        "color_range=tv", "color_space=bt709", "color_transfer=bt709", "color_primaries=bt709"},
+       {},
+       with_rec709({"codec_name=prores", "profile=4444", "width=257", "height=121", "pix_fmt=yuva444p",
+                    "r_frame_rate=30000/1001"}),
        1,
        4},
       {"odd.mp4",
        {"--fps", "23.976"},
-       {"codec_name=h264", "width=162", "height=92", "pix_fmt=yuv420p", "r_frame_rate=24000/1001",
-        "color_range=tv", "color_space=bt709", "color_transfer=bt709", "color_primaries=bt709"},
+       {},
+       with_rec709(
+           {"codec_name=h264", "width=258", "height=122", "pix_fmt=yuv420p", "r_frame_rate=24000/1001"}),
        4,
        255},
       {"linear.mov",
        {"--output-space", "linear", "--depth", "16"},
+       {},
        {"color_space=bt709", "color_transfer=linear", "color_primaries=bt709"},
        1,
        4},
+      {"xq.mov", {}, {"--codec", "prores_4444xq"}, with_rec709({"profile=XQ", "pix_fmt=yuva444p"}), 1, 4},
+      {"hq.mov",
+       {},
+       {"--codec", "prores_422hq"},
+       with_rec709({"profile=HQ", "width=258", "pix_fmt=yuv422p10"}),
+       3,
+       255},
+      {"422.mov",
+       {},
+       {"--codec", "prores_422"},
+       with_rec709({"profile=Standard", "pix_fmt=yuv422p10"}),
+       3,
+       255},
+      {"sq.mov",
+       {},
+       {"--codec", "dnxhr_sq"},
+       with_rec709({"profile=DNXHR SQ", "width=258", "pix_fmt=yuv422p"}),
+       3,
+       255},
+      {"hqx.mov",
+       {},
+       {"--codec", "dnxhr_hqx"},
+       with_rec709({"profile=DNXHR HQX", "pix_fmt=yuv422p10"}),
+       3,
+       255},
+      {"444.mov",
+       {},
+       {"--codec", "dnxhr_444"},
+       with_rec709({"profile=DNXHR 444", "width=257", "pix_fmt=yuv444p10"}),
+       1,
+       255},
+      {"crf.mp4", {}, {"--crf", "0"}, with_rec709({"codec_name=h264", "pix_fmt=yuv420p"}), 3, 255},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.movie);
     const std::string movie = (folder / c.movie).string(), frames = (folder / (c.movie + "_#.png")).string();
-    std::vector<std::string> args{"render", "--size", "161x91", "--frames", "0-4:2", "--jobs", "2"};
+    std::vector<std::string> args{"render", "--size", "257x121", "--frames", "0-4:2", "--jobs", "2"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::vector<std::string> as_movie = args, as_frames = args;
+    as_movie.insert(as_movie.end(), c.codec.begin(), c.codec.end());
     as_movie.insert(as_movie.end(), {"--output", movie});
     as_frames.insert(as_frames.end(), {"--quiet", "--output", frames});
     const Outcome made = Fxhost(as_movie);
     ASSERT_EQ(made.status, kExitOk) << made.err;
     ASSERT_EQ(Fxhost(as_frames).status, kExitOk);
     if (c.movie == "odd.mp4") {
-      EXPECT_NE(made.err.find("note: \"" + movie + "\" is 162x92: the 161x91 frames are padded"),
+      EXPECT_NE(made.err.find("note: \"" + movie + "\" is 258x122: the 257x121 frames are padded"),
                 std::string::npos)
           << made.err;
       EXPECT_NE(made.err.find("plays the 3 frames listed one after another at 23.976 fps"),
