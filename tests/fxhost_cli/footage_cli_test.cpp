@@ -141,6 +141,28 @@ TEST(FootageCli, ColourIsConvertedToEachFilesSpace) {
   EXPECT_EQ(unknown.err.find('\n'), unknown.err.size() - 1);
 }
 
+// Each built-in output space works end to end, and fxhost reads its own file back in the space it was
+// written in (an EXR keeps the name in a header attribute of its own).
+TEST(FootageCli, EachBuiltInOutputSpaceIsWrittenAndReadBackAsItself) {
+  TempFolder folder("output-spaces");
+  for (const std::string space : {"sRGB", "linear", "Rec709"}) {
+    for (const std::string format : {"png", "exr"}) {
+      SCOPED_TRACE(space + " " + format);
+      const std::filesystem::path file = folder / (space + "." + format);
+      const Outcome run = Render(folder, {"--output-space", space, "--output", file.string()});
+      ASSERT_EQ(run.status, kExitOk) << run.err;
+      std::string read;
+      ReadImageFile(file, &read);
+      EXPECT_EQ(read, space);
+    }
+  }
+  if (FindProgram("ffmpeg")) {
+    const Outcome movie =
+        Render(folder, {"--output-space", "Rec709", "--output", (folder / "m.mov").string()});
+    EXPECT_EQ(movie.status, kExitOk) << movie.err;
+  }
+}
+
 TEST(FootageCli, ParamsFilePathsAreTakenInTheFilesFolder) {
   TempFolder folder("params-paths");
   std::filesystem::create_directories(folder / "shot");
