@@ -20,6 +20,7 @@
 #include "fxhost/files/folders.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/image_files.h"
+#include "fxhost/files/leftovers.h"
 #include "fxhost/files/movie_writer.h"
 #include "fxhost/files/output_spec.h"
 #include "fxhost/frames/frame_checksum.h"
@@ -263,7 +264,17 @@ int RenderCommand(const Options& given, std::span<const std::string> command_lin
   plugin.SequenceSetup();
   ApplySettings(plugin.effect().params(), param_settings, frames, time);
 
-  // The frames.
+  // The frames, after what a killed run over the same outputs left.
+  std::vector<std::filesystem::path> outputs;
+  if (output.kind != OutputKind::kNull) {
+    for (int frame : frames) outputs.push_back(OutputPathFor(output, frame));
+  }
+  if (!options.report.empty()) outputs.emplace_back(options.report);
+  if (const auto removed = RemoveLeftovers(outputs); !removed.empty() && !options.quiet) {
+    err << "fxhost: note: removed " << removed.size() << " temporary file" << (removed.size() > 1 ? "s" : "")
+        << " that an earlier run left unfinished: \"" << removed.front().string() << "\""
+        << (removed.size() > 1 ? ", ..." : "") << "\n";
+  }
   CreateOutputFolders(output, frames);
   if (!options.report.empty()) CreateReportFolder(options.report);
   const ProgressMode mode = options.quiet

@@ -94,6 +94,43 @@ TEST_P(FxhostStop, AMovieStoppedLeavesNoFramesAndNoMovie) {
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"report.json", "stderr.txt"}));
 }
 
+// A run killed outright leaves its temporary files; the next run over the same outputs removes them and
+// says so, and leaves other hidden files alone.
+TEST(FxhostKilled, TheNextRunRemovesTheTemporaryFilesLeft) {
+  TempFolder folder("killed");
+  std::ofstream(folder / ".keep") << "mine";
+  std::ofstream(folder / ".f_00001.png.part-0123456789abcdef-7")
+      << "half a frame";  // as a killed run leaves it
+  struct Case {
+    std::string output;
+    bool killed_first;  // a real run killed; else only the file planted above
+  };
+  std::vector<Case> cases{{"f_#####.png", false}};
+  if (FindProgram("ffmpeg")) cases.push_back({"m.mov", true});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const std::string output = (folder / c.output).string();
+    if (c.killed_first) {
+      ChildProcess fxhost(ZELKRA_FXHOST_PATH,
+                          {"render", "--quiet", "--size", "160x90", "--frames", "0-9999", "--output", output},
+                          folder / "stderr.txt");
+      ASSERT_TRUE(WaitUntil([&] { return CountNamed(folder.path(), "." + c.output) >= 1; }));
+      fxhost.Signal(SIGKILL);
+      fxhost.Wait();
+    }
+    ASSERT_EQ(CountNamed(folder.path(), "." + c.output.substr(0, 2)), 1u);
+    ChildProcess again(ZELKRA_FXHOST_PATH,
+                       {"render", "--size", "160x90", "--frames", "0-2", "--output", output},
+                       folder / "stderr.txt");
+    EXPECT_EQ(again.Wait(), 0) << again.Output();
+    EXPECT_NE(again.Output().find("note: removed 1 temporary file that an earlier run left unfinished"),
+              std::string::npos)
+        << again.Output();
+    EXPECT_EQ(CountNamed(folder.path(), "." + c.output.substr(0, 2)), 0u);
+    EXPECT_TRUE(std::filesystem::exists(folder / ".keep"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, FxhostStop,
                          ::testing::Values(StopCase{SIGINT, 130, "SIGINT"},
                                            StopCase{SIGTERM, 143, "SIGTERM"}),
