@@ -176,9 +176,15 @@ TEST(FootageCli, ParamsFilePathsAreTakenInTheFilesFolder) {
   const nlohmann::json described = nlohmann::json::parse(info.out);
   for (const auto& p : described["parameters"]) {
     if (p["name"] == "Missing Tile Layer") {
-      EXPECT_EQ(p["value"], "gap.png");  // as written in the file
+      // By its absolute path: the document loads from any folder it is saved in.
+      EXPECT_EQ(p["value"], (folder / "shot" / "gap.png").string());
     }
   }
+  std::filesystem::create_directories(folder / "elsewhere");
+  std::ofstream(folder / "elsewhere" / "saved.json") << info.out;
+  EXPECT_EQ(
+      Render(folder, {"--params", (folder / "elsewhere" / "saved.json").string(), "--output", "null"}).status,
+      kExitOk);
 }
 
 // What ffprobe says of a movie's video stream: "key=value" lines.
