@@ -108,7 +108,7 @@ void BuildCli(CLI::App& app, Options& options) {
       ->check(CLI::Range(0.001, 1000.0));
   render
       ->add_option("-o,--output", options.output,
-                   "Output files: a '#' run or %04d becomes the frame number; .png .tif .exr .jpg, a "
+                   "Output files: a '#' run or %04d becomes the frame number; .png .tif .exr .jpg .dpx, a "
                    ".mp4, .mov (ProRes 4444 with alpha) or .gif movie, or null")
       ->required();
   render->add_option("--codec", options.codec,

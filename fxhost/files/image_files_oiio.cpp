@@ -153,6 +153,8 @@ const char* FormatName(FileFormat format) {
       return "tiff";
     case FileFormat::kExr:
       return "openexr";
+    case FileFormat::kDpx:
+      return "dpx";
     case FileFormat::kJpeg:
     case FileFormat::kRaw:  // written without the image library
       break;
@@ -165,6 +167,7 @@ FileFormat FileFormatNamed(std::string_view reader) {
   if (reader == "png") return FileFormat::kPng;
   if (reader == "jpeg") return FileFormat::kJpeg;
   if (reader == "openexr") return FileFormat::kExr;
+  if (reader == "dpx") return FileFormat::kDpx;
   return FileFormat::kTiff;
 }
 

@@ -22,7 +22,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-constexpr std::array<std::pair<std::string_view, FileFormat>, 7> kImageExtensions{{
+constexpr std::array<std::pair<std::string_view, FileFormat>, 8> kImageExtensions{{
     {".png", FileFormat::kPng},
     {".tif", FileFormat::kTiff},
     {".tiff", FileFormat::kTiff},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<std::string_view, FileFormat>, 7> kImageExtension
     {".jpg", FileFormat::kJpeg},
     {".jpeg", FileFormat::kJpeg},
     {".raw", FileFormat::kRaw},
+    {".dpx", FileFormat::kDpx},
 }};
 
 std::filesystem::path Canonical(const std::filesystem::path& path) {
@@ -65,7 +66,7 @@ OutputSpec ParseOutputSpec(std::string_view pattern, std::size_t frame_count) {
                                   [&](const auto& entry) { return entry.first == extension; });
   if (known == kImageExtensions.end()) {
     throw InputError("--output " + Quoted(spec.pattern) + ": unknown extension " + Quoted(extension) +
-                     " (png, tif, tiff, exr, jpg, jpeg, raw, mp4, mov, gif, or null)");
+                     " (png, tif, tiff, exr, jpg, jpeg, dpx, raw, mp4, mov, gif, or null)");
   }
   if (!spec.frames && frame_count > 1) {
     throw InputError("--output " + Quoted(spec.pattern) + ": " + std::to_string(frame_count) +
