@@ -10,7 +10,7 @@ tier=${1:-all}
 native=(cmake ninja-build g++ pkg-config binutils clang-format clang libclang-rt-14-dev
         libgtest-dev libgmock-dev libbenchmark-dev
         libopenimageio-dev libcli11-dev nlohmann-json3-dev libdeflate-dev ffmpeg time
-        libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+        libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libavfilter-dev
         slurmctld slurmd slurm-client munge
         libgs-common  # colour profiles the tests embed in files
         frei0r-plugins-dev libpng-dev libjpeg-dev libstb-dev melt

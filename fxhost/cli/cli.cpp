@@ -91,20 +91,31 @@ void BuildCli(CLI::App& app, Options& options) {
   auto* frames = render->add_option_function<std::string>(
       "--frames", [&options](const std::string& list) { options.frames = list; },
       "Frames to render, e.g. 0-99, or 1-10x2,20,30-40 (every second of 1-10, also "
-      "written 1-10:2; default: frame 0)");
+      "written 1-10:2; default: every frame of a movie or sequence layer, else frame 0)");
   render
       ->add_option_function<int>(
           "--frame", [&options](const int& frame) { options.frames = std::to_string(frame); },
           "One frame to render")
       ->excludes(frames);
-  render->add_option("--fps", options.fps, "The composition's frame rate")
-      ->default_str("24")
+  render
+      ->add_option_function<double>(
+          "--fps",
+          [&options](const double& fps) {
+            options.fps = fps;
+            options.fps_given = true;
+          },
+          "The composition's frame rate (default: a movie layer's own, else 24)")
       ->check(CLI::Range(0.001, 1000.0));
   render
       ->add_option("-o,--output", options.output,
-                   "Output files: a '#' run or %04d becomes the frame number; .png .tif .exr .jpg, a "
+                   "Output files: a '#' run or %04d becomes the frame number; .png .tif .exr .jpg .dpx, a "
                    ".mp4, .mov (ProRes 4444 with alpha) or .gif movie, or null")
       ->required();
+  render->add_option("--codec", options.codec,
+                     "A movie's codec: for .mov prores_4444 (default, with alpha), prores_4444xq, "
+                     "prores_422hq, prores_422, dnxhr_sq, dnxhr_hq, dnxhr_hqx, dnxhr_444; for .mp4 h264");
+  render->add_option("--crf", options.crf, "H.264's quality for .mp4: 0 (lossless) to 51 (default 23)")
+      ->check(CLI::Range(0, 51));
   render->add_option("--jobs", options.jobs, "Frames rendered in parallel")
       ->default_str(std::to_string(options.jobs))
       ->check(CLI::Range(1, 1024));

@@ -32,7 +32,10 @@ struct Options {
   std::string params_file;                // "" for none
   std::optional<std::string> frames;      // --frames, or --frame as a list of one; none: frame 0
   double fps = 24;
+  bool fps_given = false;  // --fps was given: not taken from the input layer
   std::string output;
+  std::string codec;  // --codec for a movie, "" for its container's default
+  int crf = -1;       // --crf for H.264, -1 for its default
   int jobs = 1;
   bool quiet = false;
   std::string report;            // "" for none

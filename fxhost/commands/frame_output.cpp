@@ -19,7 +19,7 @@ void DeliverFrame(const host::WorldBuffer& world, int frame, std::size_t index, 
     }
     result.output = path.string();
   } else if (output.kind == OutputKind::kMovie) {
-    movie->WriteFrame(index, ImageFromWorld(world));
+    movie->WriteFrame(index, rows);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -31,6 +33,16 @@ const ParamSetting* FindSetting(std::span<const ParamSetting> settings, int inde
   return found == settings.end() ? nullptr : &*found;
 }
 
+// A layer as info --json writes it: a file, sequence or movie by its absolute path (with its frame
+// offset), so that the document loads with --params from whatever folder it is saved in.
+std::string LayerJsonText(const LayerSource& layer) {
+  if (layer.kind == LayerSource::Kind::kNone || layer.kind == LayerSource::Kind::kTestCard)
+    return LayerSourceText(layer);
+  std::string text = std::filesystem::absolute(layer.path).lexically_normal().string();
+  if (layer.offset != 0) text += (layer.offset > 0 ? "@+" : "@-") + std::to_string(std::abs(layer.offset));
+  return text;
+}
+
 json ParamJson(const ParamInfo& p, const ParamSetting* setting) {
   json entry = {{"index", p.index}, {"name", p.name}, {"type", ParamTypeName(p.type)}, {"hidden", p.hidden}};
   if (IsSlider(p.type)) {
@@ -47,7 +59,7 @@ json ParamJson(const ParamInfo& p, const ParamSetting* setting) {
   }
   if (p.type == ParamType::kLayer) {
     entry["default"] = nullptr;
-    const std::string text = setting ? LayerSourceText(setting->layer) : "";
+    const std::string text = setting ? LayerJsonText(setting->layer) : "";
     entry["value"] = text.empty() ? json(nullptr) : json(text);
     return entry;
   }

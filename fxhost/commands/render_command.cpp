@@ -15,12 +15,14 @@
 #include "fxhost/commands/host_params.h"
 #include "fxhost/commands/plugin_session.h"
 #include "fxhost/commands/render_layers.h"
+#include "fxhost/commands/source_defaults.h"
 #include "fxhost/commands/world_image.h"
 #include "fxhost/files/existing_outputs.h"
 #include "fxhost/files/file_notes.h"
 #include "fxhost/files/folders.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/image_files.h"
+#include "fxhost/files/leftovers.h"
 #include "fxhost/files/movie_writer.h"
 #include "fxhost/files/output_spec.h"
 #include "fxhost/frames/frame_checksum.h"
@@ -196,7 +198,10 @@ int RenderNoFrames(const Options& options, std::span<const std::string> command_
 
 }  // namespace
 
-int RenderCommand(const Options& options, std::span<const std::string> command_line, std::ostream& err) {
+int RenderCommand(const Options& given, std::span<const std::string> command_line, std::ostream& err) {
+  std::string defaults_note;
+  const Options options = WithSourceDefaults(given, defaults_note);
+  if (!defaults_note.empty() && !options.quiet) err << "fxhost: note: " << defaults_note << "\n";
   // What the command line alone tells.
   if (options.share && ParseOutputSpec(options.output, 1).kind == OutputKind::kMovie) {
     throw InputError("--share " + Quoted(*options.share) + " with the movie " + Quoted(options.output) +
@@ -208,9 +213,13 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   const TimeBase time = TimeBaseForFps(options.fps);
   for (int frame : frames) FrameTime(time, frame);
   const OutputSpec output = ParseOutputSpec(options.output, frames.size());
-  if (output.kind == OutputKind::kMovie ||
-      (output.kind == OutputKind::kImages && output.format != FileFormat::kRaw))
-    PrepareImageFiles();
+  if (output.kind == OutputKind::kMovie) {
+    MovieCodecFor(output, options.codec);
+  } else if (!options.codec.empty() || options.crf >= 0) {
+    throw InputError(std::string(options.codec.empty() ? "--crf" : "--codec") +
+                     " is for movies (.mov, .mp4, .gif)");
+  }
+  if (output.kind == OutputKind::kImages && output.format != FileFormat::kRaw) PrepareImageFiles();
   const StopSignals stop_signals;
   const std::uint64_t budget = options.max_memory != 0 ? options.max_memory : DefaultMemoryBudget();
   const std::vector<host::FaultRule> faults = ParseFaultOptions(options.inject_faults);
@@ -252,10 +261,9 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   plugin.effect().settings().width = WidthOf(first);
   plugin.effect().settings().height = HeightOf(first);
   PrepareStillLayers(layers, depth, colour.working);
-  std::unique_ptr<MovieWriter> movie;
-  if (output.kind == OutputKind::kMovie) movie = std::make_unique<MovieWriter>(output, options.fps);
   if (!options.quiet) {
-    for (const std::string& note : MovieNotes(output, WidthOf(first), HeightOf(first), frames, options.fps))
+    for (const std::string& note :
+         MovieNotes(output, WidthOf(first), HeightOf(first), frames, options.fps, options.codec))
       err << "fxhost: note: " << note << "\n";
     if (colour.converts) err << "fxhost: note: " << ColourNote(layers, colour) << "\n";
     for (const std::string& note : TakeFileNotes()) err << "fxhost: note: " << note << "\n";
@@ -264,7 +272,17 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   plugin.SequenceSetup();
   ApplySettings(plugin.effect().params(), param_settings, frames, time);
 
-  // The frames.
+  // The frames, after what a killed run over the same outputs left.
+  std::vector<std::filesystem::path> outputs;
+  if (output.kind != OutputKind::kNull) {
+    for (int frame : frames) outputs.push_back(OutputPathFor(output, frame));
+  }
+  if (!options.report.empty()) outputs.emplace_back(options.report);
+  if (const auto removed = RemoveLeftovers(outputs); !removed.empty() && !options.quiet) {
+    err << "fxhost: note: removed " << removed.size() << " temporary file" << (removed.size() > 1 ? "s" : "")
+        << " that an earlier run left unfinished: \"" << removed.front().string() << "\""
+        << (removed.size() > 1 ? ", ..." : "") << "\n";
+  }
   CreateOutputFolders(output, frames);
   if (!options.report.empty()) CreateReportFolder(options.report);
   const ProgressMode mode = options.quiet
@@ -280,6 +298,12 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   if (jobs < jobs_asked && !options.quiet) {
     err << "fxhost: " << jobs << " frames at a time fit the memory budget of " << FormatBytes(budget)
         << " (--max-memory), not " << jobs_asked << "\n";
+  }
+  std::unique_ptr<MovieWriter> movie;
+  if (output.kind == OutputKind::kMovie) {
+    movie =
+        std::make_unique<MovieWriter>(output, MovieSettings{WidthOf(first), HeightOf(first), options.fps,
+                                                            colour.output, jobs, options.codec, options.crf});
   }
   RunInfo run;
   run.plugin = plugin.path().string();
@@ -307,8 +331,10 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   RunParallel(plan.to_render.size(), jobs, [&](std::size_t k) {
     const std::size_t i = plan.to_render[k];
     if (StopSignals::Received() != 0) return;  // once a stop is asked, no new frame starts
+    if (movie && movie->failed()) return;      // nor once the movie cannot be written
     started[i] = 1;
     results[i] = renderer.Render(i, frames[i]);
+    if (movie && !results[i].succeeded) movie->Abandon();
     progress.FrameDone(results[i]);
     if (report_writer) report_writer->FrameDone(i, results[i]);
   });
@@ -322,19 +348,30 @@ int RenderCommand(const Options& options, std::span<const std::string> command_l
   for (const FrameResult& r : results) failed += r.succeeded ? 0 : 1;
   int status = failed == 0 ? kExitOk : kExitFailed;
   if (movie) {
+    std::string movie_error;
     if (StopSignals::Received() != 0) {
-      // Stopped: no movie; the frame folder goes with the writer.
-    } else if (failed == 0) {
+      // Stopped: no movie; its temporary file goes with the writer.
+    } else if (failed == 0 || movie->failed()) {
       try {
         movie->Finish(results.size());
       } catch (const std::exception& e) {
-        if (StopSignals::Received() == 0) err << "fxhost: " << e.what() << "\n";
-        status = kExitFailed;
+        movie_error = e.what();
       }
     } else {
       err << "fxhost: no movie written: " << failed << " of " << results.size() << " frames failed\n";
     }
     movie.reset();
+    if (!movie_error.empty()) {
+      // No frame is in a movie that was not written: the report and the summary say so.
+      if (StopSignals::Received() == 0) err << "fxhost: " << movie_error << "\n";
+      results = FramesStarted(results, started);
+      for (FrameResult& r : results) {
+        if (r.succeeded) r.message = movie_error;
+        r.succeeded = false;
+      }
+      failed = results.size();
+      status = kExitFailed;
+    }
   }
   const double wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   layers.clear();

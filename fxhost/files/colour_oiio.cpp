@@ -68,8 +68,16 @@ bool SameColourSpace(std::string_view a, std::string_view b) {
 
 Image ConvertColour(const Image& image, std::string_view from, std::string_view to, host::PixelDepth depth) {
   if (SameColourSpace(from, to)) return ConvertDepth(image, depth);
-  const auto processor = Config().createColorProcessor(KnownColourSpace(from), KnownColourSpace(to));
-  if (!processor) {
+  const OIIO::ColorConfig& config = Config();
+  std::vector<OIIO::ColorProcessorHandle> steps{
+      config.createColorProcessor(KnownColourSpace(from), KnownColourSpace(to))};
+  if (!steps[0]) {
+    // OpenImageIO's built-in configuration converts its spaces to and from linear only ("sRGB" to
+    // "Rec709" is through "linear").
+    steps = {config.createColorProcessor(KnownColourSpace(from), KnownColourSpace(kLinear)),
+             config.createColorProcessor(KnownColourSpace(kLinear), KnownColourSpace(to))};
+  }
+  if (!steps[0] || !steps.back()) {
     throw InputError("no colour conversion from \"" + std::string(from) + "\" to \"" + std::string(to) +
                      "\" in the colour configuration");
   }
@@ -77,8 +85,10 @@ Image ConvertColour(const Image& image, std::string_view from, std::string_view 
   ImageF& floats = std::get<ImageF>(pixels);
   // Four channels: the processor converts colour and leaves the fourth, alpha, as it is.
   constexpr std::ptrdiff_t kPixel = sizeof(RgbaF);
-  processor->apply(reinterpret_cast<float*>(floats.pixels.data()), floats.width, floats.height, 4,
-                   sizeof(float), kPixel, kPixel * floats.width);
+  for (const OIIO::ColorProcessorHandle& step : steps) {
+    step->apply(reinterpret_cast<float*>(floats.pixels.data()), floats.width, floats.height, 4, sizeof(float),
+                kPixel, kPixel * floats.width);
+  }
   return depth == host::PixelDepth::kFloat ? pixels : ConvertDepth(pixels, depth);
 }
 

@@ -11,6 +11,7 @@ std::string FormatColourSpace(FileFormat format, host::PixelDepth depth) {
       return std::string(depth == host::PixelDepth::kFloat ? kLinear : kSrgb);
     case FileFormat::kPng:
     case FileFormat::kJpeg:
+    case FileFormat::kDpx:
       break;
   }
   return std::string(kSrgb);

@@ -5,6 +5,7 @@ namespace fxhost {
 host::PixelDepth FileDepth(FileFormat format, host::PixelDepth depth) {
   switch (format) {
     case FileFormat::kPng:
+    case FileFormat::kDpx:
       return depth == host::PixelDepth::k8Bit ? host::PixelDepth::k8Bit : host::PixelDepth::k16Bit;
     case FileFormat::kTiff:
     case FileFormat::kRaw:

@@ -15,7 +15,7 @@ namespace fxhost {
 
 // kRaw: the frame's bytes exactly as its checksum reads them (see frame_checksum.h), no header; written
 // by every build, also without an image library, so that builds can be compared pixel by pixel.
-enum class FileFormat { kPng, kTiff, kExr, kJpeg, kRaw };
+enum class FileFormat { kPng, kTiff, kExr, kJpeg, kRaw, kDpx };
 
 // Whether this build reads and writes image files at all.
 bool ImageFilesAvailable();
@@ -25,8 +25,8 @@ bool ImageFilesAvailable();
 // missing. Does nothing in a build without image files, whose writes fail with their own message.
 void PrepareImageFiles();
 
-// The depth a picture of `depth` is written in: PNG 8 or 16 (float as 16), TIFF and raw as it is, EXR
-// float, JPEG 8.
+// The depth a picture of `depth` is written in: PNG and DPX 8 or 16 (float as 16), TIFF and raw as it
+// is, EXR float, JPEG 8.
 host::PixelDepth FileDepth(FileFormat format, host::PixelDepth depth);
 
 // The first picture of any file the image library reads, in the file's own depth (8-bit files 8,

@@ -186,6 +186,8 @@ const char* FormatName(FileFormat format) {
       return "tiff";
     case FileFormat::kExr:
       return "openexr";
+    case FileFormat::kDpx:
+      return "dpx";
     case FileFormat::kJpeg:
     case FileFormat::kRaw:  // written without the image library
       break;
@@ -198,6 +200,7 @@ FileFormat FileFormatNamed(std::string_view reader) {
   if (reader == "png") return FileFormat::kPng;
   if (reader == "jpeg") return FileFormat::kJpeg;
   if (reader == "openexr") return FileFormat::kExr;
+  if (reader == "dpx") return FileFormat::kDpx;
   return FileFormat::kTiff;
 }
 
@@ -276,6 +279,9 @@ bool ImageFilesAvailable() {
   return true;
 }
 
+// The colour space's name in the files that keep no "oiio:ColorSpace" (OpenEXR).
+constexpr const char* kColourSpaceAttribute = "colorSpaceName";
+
 Image ReadImageFile(const std::filesystem::path& path, std::uint64_t max_bytes, std::string* colour_space) {
   const LibraryMessages printed;
   // Ask readers to hand straight colour over as it is stored; the ImageSpec then says which files hold it.
@@ -310,7 +316,8 @@ Image ReadImageFile(const std::filesystem::path& path, std::uint64_t max_bytes, 
                 : depth == host::PixelDepth::k16Bit ? ReadPixels<std::uint16_t>(*in, path, printed, colour)
                                                     : ReadPixels<float>(*in, path, printed, colour);
   if (colour_space) {
-    *colour_space = KnownColourSpace(spec.get_string_attribute("oiio:ColorSpace"));
+    *colour_space = KnownColourSpace(spec.get_string_attribute(kColourSpaceAttribute));
+    if (colour_space->empty()) *colour_space = KnownColourSpace(spec.get_string_attribute("oiio:ColorSpace"));
     if (colour_space->empty())
       *colour_space = FormatColourSpace(FileFormatNamed(in->format_name()), DepthOf(image));
   }
@@ -343,7 +350,12 @@ void WriteBands(const std::filesystem::path& path, int width, int height, host::
   OIIO::ImageSpec spec(width, height, channels, type);
   if (format == FileFormat::kPng || format == FileFormat::kTiff) spec.attribute("oiio:UnassociatedAlpha", 1);
   if (format == FileFormat::kJpeg) spec.attribute("Compression", "jpeg:95");
-  if (!colour_space.empty()) spec.attribute("oiio:ColorSpace", colour_space);
+  if (!colour_space.empty()) {
+    spec.attribute("oiio:ColorSpace", colour_space);
+    // OpenEXR keeps no "oiio:" attribute (its reader says "Linear" of every file): the name goes into a
+    // header attribute of its own, which reading takes first.
+    if (format == FileFormat::kExr) spec.attribute(kColourSpaceAttribute, colour_space);
+  }
 
   // TIFF's writer takes a file name only (written into memory it leaves out its directory): it gets
   // a file that lives in memory, read back afterwards.

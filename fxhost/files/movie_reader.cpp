@@ -422,6 +422,9 @@ MovieReader::~MovieReader() = default;
 int MovieReader::frame_count() const {
   return state_->frame_count;
 }
+double MovieReader::frame_rate() const {
+  return av_q2d(av_inv_q(state_->frame_duration));
+}
 int MovieReader::width() const {
   return state_->quarter_turns % 2 != 0 ? state_->frame->height : state_->frame->width;
 }

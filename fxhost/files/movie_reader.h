@@ -33,6 +33,8 @@ class MovieReader {
   MovieReader& operator=(const MovieReader&) = delete;
 
   int frame_count() const;
+  // The frames per second the movie plays at (29.97002997... for 30000/1001).
+  double frame_rate() const;
   int width() const;
   int height() const;
   // host::PixelDepth::k8Bit for sources of 8 bits per channel, host::PixelDepth::k16Bit for deeper ones (10-

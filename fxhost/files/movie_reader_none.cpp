@@ -18,6 +18,9 @@ MovieReader::~MovieReader() = default;
 int MovieReader::frame_count() const {
   return 0;
 }
+double MovieReader::frame_rate() const {
+  return 0;
+}
 int MovieReader::width() const {
   return 0;
 }

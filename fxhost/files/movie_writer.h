@@ -1,54 +1,98 @@
 #pragma once
-// Movies through the ffmpeg program: frames are written as PNG files into a temporary folder beside the
-// movie, then ffmpeg encodes them into a temporary file that is renamed when complete.
+// Movies written in-process through FFmpeg's libraries: each rendered frame is converted to the codec's
+// pixels on the thread that rendered it and handed to one encoder thread, which encodes the frames in
+// movie order while later frames render. A frame that arrives early waits in a small buffer keyed by
+// its index (a frame or two per job); its worker waits while the buffer is full. The movie is written
+// under a hidden temporary name beside it and renamed when complete; a failure leaves nothing behind.
 // - .mp4: H.264, 4:2:0, over black; an odd width or height is padded by one black pixel (H.264 needs
-//   even sizes);
-// - .mov: ProRes 4444 with alpha (straight, 10 bits), any size;
+//   even sizes); --crf sets its quality;
+// - .mov: ProRes 4444 with alpha (straight, 10 bits), any size; or with --codec ProRes 4444 XQ, 422 HQ
+//   or 422, or DNxHR (SQ, HQ, HQX, 444), those without alpha over black, 4:2:2 ones padded to an even
+//   width;
 // - .gif: one palette for the whole movie, over black.
-// The movie plays its frames one after another at --fps (exactly N*1000/1001 for NTSC rates such as
-// 29.97), whatever frame numbers they had.
+// .mp4 and .mov are converted to YUV with the Rec.709 matrix (limited range) and carry their colour
+// tags (matrix, primaries, transfer, range) by the output's colour space: sRGB and Rec709 material
+// Rec.709 primaries with its own transfer, linear material a linear transfer.
+// The movie plays its frames one after another at the run's rate (exactly N*1000/1001 for NTSC rates
+// such as 29.97), whatever frame numbers they had.
+// The build without image files (ZELKRA_IMAGE_FILES off) writes no movies.
 
 #include <cstddef>
-#include <filesystem>
-#include <optional>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "fxhost/files/frame_rows.h"
 #include "fxhost/files/image.h"
 #include "fxhost/files/output_spec.h"
 
 namespace fxhost {
 
+// A codec a movie can be written with (--codec), as FFmpeg names its parts.
+struct MovieCodec {
+  const char* name;       // as --codec takes it: "prores_4444", "h264", ...
+  const char* container;  // the movie's extension without the dot: "mov", "mp4", "gif"
+  const char* encoder;    // FFmpeg's encoder
+  const char* profile;    // the encoder's "profile" option, "" for none
+  const char* pixels;     // FFmpeg's pixel format the encoder takes
+  bool alpha;             // keeps straight alpha; else the frames are put over black
+  bool even_width;        // chroma is shared by two columns (and rows): an odd size is padded by black
+  bool even_height;
+};
+
+// The codec `name` for `spec`'s container, or its default ("" : ProRes 4444 for .mov, H.264 for .mp4).
+// Throws InputError naming the codecs the container takes when it takes no codec of that name.
+const MovieCodec& MovieCodecFor(const OutputSpec& spec, std::string_view name);
+
+struct MovieSettings {
+  int width = 0;  // the frames' size; the movie's may be padded (see MovieNotes)
+  int height = 0;
+  double fps = 24;
+  std::string colour_space = "sRGB";  // the space the frames' values are in, for the colour tags
+  int jobs = 1;                       // how many frames render at once
+  std::string codec;                  // --codec, "" for the container's default
+  int crf = -1;                       // H.264's constant rate factor (0-51), -1 for its default (23)
+};
+
 class MovieWriter {
  public:
-  // Checks that ffmpeg (`ffmpeg`, found on PATH when not given) is there, makes the movie's folder when
-  // it is missing, and makes the frame folder.
-  // Throws InputError when ffmpeg is missing or the folder cannot be made: before any frame renders.
-  MovieWriter(const OutputSpec& spec, double fps, std::optional<std::filesystem::path> ffmpeg = std::nullopt);
-  ~MovieWriter();  // removes the frame folder
+  // Makes the movie's folder when it is missing, opens the encoder and the temporary file. Throws
+  // InputError naming the movie when either cannot be made: before any frame renders.
+  MovieWriter(const OutputSpec& spec, const MovieSettings& settings);
+  ~MovieWriter();  // without a Finish that succeeded: no movie, no temporary file
   MovieWriter(const MovieWriter&) = delete;
   MovieWriter& operator=(const MovieWriter&) = delete;
 
-  // Stores the `index`-th frame of the movie (0, 1, 2, ... in the movie's order): composited over black
-  // for .mp4 and .gif, with alpha and up to 16 bits for .mov. Frames may be stored from several threads
-  // at once.
+  // Hands over the `index`-th frame of the movie (0, 1, 2, ... in the movie's order): composited over
+  // black for .mp4 and .gif, with alpha for .mov. Called from any thread; waits while the frame is too
+  // far ahead of the encoder. Throws std::runtime_error "cannot write MOVIE: REASON" once encoding has
+  // failed; does nothing once the movie is abandoned.
   void WriteFrame(std::size_t index, const Image& image);
+  // The same from a rendered frame's rows in place: 8-bit frames of a .mov go to the encoder's pixels
+  // without a copy of the frame in between (the same pixels as through an Image).
+  void WriteFrame(std::size_t index, const FrameRows& rows);
 
-  // Encodes the first `count` frames into the movie. Throws std::runtime_error when ffmpeg fails.
+  // No movie after all (a frame failed, the run was stopped): frames waiting are let go, later ones are
+  // dropped.
+  void Abandon();
+
+  // Whether encoding or writing has failed: WriteFrame and Finish then throw.
+  bool failed() const;
+
+  // Encodes what is left of the first `count` frames, completes the file and renames it into place.
+  // Throws std::runtime_error "cannot write MOVIE: REASON" on any failure.
   void Finish(std::size_t count);
 
  private:
-  std::filesystem::path movie_;
-  std::string format_;
-  double fps_;
-  std::filesystem::path ffmpeg_;
-  std::filesystem::path folder_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // What the movie will do differently from the frames rendered, one line each for the user: padding to
 // an even size, frame numbers that are not consecutive played one after another.
 std::vector<std::string> MovieNotes(const OutputSpec& spec, int width, int height,
-                                    std::span<const int> frames, double fps);
+                                    std::span<const int> frames, double fps, std::string_view codec = {});
 
 }  // namespace fxhost

@@ -23,7 +23,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-constexpr std::array<std::pair<std::string_view, FileFormat>, 7> kImageExtensions{{
+constexpr std::array<std::pair<std::string_view, FileFormat>, 8> kImageExtensions{{
     {".png", FileFormat::kPng},
     {".tif", FileFormat::kTiff},
     {".tiff", FileFormat::kTiff},
@@ -31,6 +31,7 @@ constexpr std::array<std::pair<std::string_view, FileFormat>, 7> kImageExtension
     {".jpg", FileFormat::kJpeg},
     {".jpeg", FileFormat::kJpeg},
     {".raw", FileFormat::kRaw},
+    {".dpx", FileFormat::kDpx},
 }};
 
 }  // namespace
@@ -42,19 +43,25 @@ OutputSpec ParseOutputSpec(std::string_view pattern, std::size_t frame_count) {
   if (pattern.empty()) throw InputError("--output: no file name given");
 
   const std::string extension = Lower(std::filesystem::path(spec.pattern).extension().string());
-  spec.frames = ParseFramePattern(pattern);
   if (extension == ".mp4" || extension == ".mov" || extension == ".gif") {
-    if (spec.frames)
+    // A movie's name has no frame number: a '%' that starts none ("50%/m.mp4") is only a character.
+    bool numbered = false;
+    try {
+      numbered = ParseFramePattern(pattern).has_value();
+    } catch (const InputError&) {
+    }
+    if (numbered)
       throw InputError("--output " + Quoted(spec.pattern) + ": a movie is one file, without a frame number");
     spec.kind = OutputKind::kMovie;
     spec.movie_format = extension.substr(1);
     return spec;
   }
+  spec.frames = ParseFramePattern(pattern);
   const auto known = std::find_if(kImageExtensions.begin(), kImageExtensions.end(),
                                   [&](const auto& entry) { return entry.first == extension; });
   if (known == kImageExtensions.end()) {
     throw InputError("--output " + Quoted(spec.pattern) + ": unknown extension " + Quoted(extension) +
-                     " (png, tif, tiff, exr, jpg, jpeg, raw, mp4, mov, gif, or null)");
+                     " (png, tif, tiff, exr, jpg, jpeg, dpx, raw, mp4, mov, gif, or null)");
   }
   if (!spec.frames && frame_count > 1) {
     throw InputError("--output " + Quoted(spec.pattern) + ": " + std::to_string(frame_count) +

@@ -16,10 +16,12 @@
 namespace fxhost {
 
 bool StderrIsTerminal() {
+  // The file descriptor itself: the C library's `stderr` may be a stream of fxhost's own that routes
+  // the libraries' messages (see library_messages.h) and has no descriptor.
 #ifdef _WIN32
-  return _isatty(_fileno(stderr)) != 0;
+  return _isatty(2) != 0;
 #else
-  return isatty(fileno(stderr)) != 0;
+  return isatty(STDERR_FILENO) != 0;
 #endif
 }
 

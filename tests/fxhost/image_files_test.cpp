@@ -101,10 +101,11 @@ Image16 AllSixteenBitValues() {
   return image;
 }
 
-TEST(ImageFiles, SixteenBitPngAndTiffRoundTripsAreExact) {
+TEST(ImageFiles, SixteenBitPngTiffAndDpxRoundTripsAreExact) {
   const testing::TempFolder folder("png16");
   const Image16 image = AllSixteenBitValues();
-  for (auto [name, format] : {std::pair{"a.png", FileFormat::kPng}, std::pair{"a.tif", FileFormat::kTiff}}) {
+  for (auto [name, format] : {std::pair{"a.png", FileFormat::kPng}, std::pair{"a.tif", FileFormat::kTiff},
+                              std::pair{"a.dpx", FileFormat::kDpx}}) {
     WriteImageFile(folder / name, image, format);
     const Image read = ReadImageFile(folder / name);
     ASSERT_EQ(DepthOf(read), host::PixelDepth::k16Bit) << name;

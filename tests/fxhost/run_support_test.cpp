@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -114,32 +116,75 @@ TEST(Program, AStopEndsTheProgramItWaitsFor) {
   EXPECT_EQ(RunProgram({sleep->string(), "0"}, [] { return false; }), 0);
 }
 
-TEST(Movie, NeedsFfmpegAndLeavesOnlyTheMovie) {
-  const testing::TempFolder folder("movie");
-  const OutputSpec spec = ParseOutputSpec((folder / "demo.gif").string(), 3);
-  EXPECT_FALSE(FindProgram("ffmpeg", "").has_value());
-  const char* path = std::getenv("PATH");
-  const std::string saved = path ? path : "";
-  setenv("PATH", "", 1);
-  try {
-    MovieWriter writer(spec, 24);
-    ADD_FAILURE() << "a movie without ffmpeg";
-  } catch (const InputError& e) {
-    EXPECT_NE(std::string(e.what()).find("ffmpeg program, which is not installed"), std::string::npos);
-  }
-  setenv("PATH", saved.c_str(), 1);
+MovieSettings Settings(int width, int height, double fps, int jobs) {
+  MovieSettings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.fps = fps;
+  settings.jobs = jobs;
+  return settings;
+}
 
+// Frames handed over from several threads in any order make one movie of them in order; an abandoned
+// movie or one whose frames did not all arrive leaves nothing.
+TEST(Movie, FramesInAnyOrderMakeOneMovieAndFailuresLeaveNothing) {
 #if ZELKRA_IMAGE_FILES
-  if (!FindProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
-  {
-    MovieWriter writer(spec, 12);
-    RunParallel(3, 2, [&](std::size_t i) {
-      writer.WriteFrame(i, MakeTestCard({64, 36}, host::PixelDepth::k8Bit));
+  const testing::TempFolder folder("movie");
+  for (const char* name : {"demo.gif", "demo.mov", "demo.mp4"}) {
+    const OutputSpec spec = ParseOutputSpec((folder / name).string(), 9);
+    MovieWriter writer(spec, Settings(63, 35, 12, 3));
+    RunParallel(9, 3, [&](std::size_t i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds((8 - i) * 3));  // later frames come first
+      writer.WriteFrame(i, MakeTestCard({63, 35}, host::PixelDepth::k8Bit));
     });
-    writer.Finish(3);
+    writer.Finish(9);
+    EXPECT_GT(std::filesystem::file_size(folder / name), 100u) << name;
   }
-  EXPECT_EQ(folder.Files(), std::vector<std::string>{"demo.gif"});
-  EXPECT_GT(std::filesystem::file_size(folder / "demo.gif"), 100u);
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"demo.gif", "demo.mov", "demo.mp4"}));
+
+  // A rendered frame's rows (alpha, red, green, blue; padded rows) make the same movie as its picture.
+  const Image8 card = std::get<Image8>(MakeTestCard({63, 35}, host::PixelDepth::k8Bit));
+  const std::ptrdiff_t stride = 63 * 4 + 12;
+  std::vector<std::byte> argb(static_cast<std::size_t>(stride) * 35);
+  for (int y = 0; y < 35; ++y) {
+    for (int x = 0; x < 63; ++x) {
+      const Rgba8 p = card.at(x, y);
+      std::byte* at = argb.data() + y * stride + x * 4;
+      for (int c = 0; c < 4; ++c) at[c] = std::byte{c == 0 ? p.a : c == 1 ? p.r : c == 2 ? p.g : p.b};
+    }
+  }
+  const FrameRows rows{argb.data(), stride, 63, 35, host::PixelDepth::k8Bit};
+  std::string bytes[2];
+  for (int way = 0; way < 2; ++way) {
+    const std::filesystem::path path = folder / ("way" + std::to_string(way) + ".mov");
+    MovieWriter writer(ParseOutputSpec(path.string(), 2), Settings(63, 35, 24, 1));
+    for (std::size_t i = 0; i < 2; ++i)
+      way == 0 ? writer.WriteFrame(i, rows) : writer.WriteFrame(i, Image(card));
+    writer.Finish(2);
+    std::ifstream in(path, std::ios::binary);
+    bytes[way].assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_GT(bytes[0].size(), 1000u);
+  EXPECT_TRUE(bytes[0] == bytes[1]) << "the rows and the picture make different movies";
+
+  const testing::TempFolder failed("movie-failed");
+  const OutputSpec spec = ParseOutputSpec((failed / "m.mov").string(), 3);
+  {
+    MovieWriter abandoned(spec, Settings(64, 36, 24, 2));
+    abandoned.WriteFrame(0, MakeTestCard({64, 36}, host::PixelDepth::k8Bit));
+    abandoned.Abandon();
+    abandoned.WriteFrame(1, MakeTestCard({64, 36}, host::PixelDepth::k8Bit));
+    EXPECT_THROW(abandoned.Finish(2), std::runtime_error);
+  }
+  {
+    MovieWriter short_of_frames(spec, Settings(64, 36, 24, 2));
+    short_of_frames.WriteFrame(0, MakeTestCard({64, 36}, host::PixelDepth::k16Bit));
+    EXPECT_THROW(short_of_frames.Finish(3), std::runtime_error);
+  }
+  { MovieWriter never_finished(spec, Settings(64, 36, 24, 2)); }
+  EXPECT_TRUE(failed.Files().empty());
+#else
+  EXPECT_THROW(MovieWriter(ParseOutputSpec("m.mov", 1), MovieSettings{}), InputError);
 #endif
 }
 

@@ -1,13 +1,18 @@
 // fxhost on footage as a user has it: movies in and out, sequences numbered from 1, colour spaces,
 // settings files used from another folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <set>
 
+#include "fxhost/files/image_convert.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/movie_reader.h"
+#include "fxhost/files/output_spec.h"
 #include "fxhost/files/program.h"
 #include "fxhost/test_movies.h"
 #include "fxhost_cli/run_fxhost.h"
@@ -136,6 +141,28 @@ TEST(FootageCli, ColourIsConvertedToEachFilesSpace) {
   EXPECT_EQ(unknown.err.find('\n'), unknown.err.size() - 1);
 }
 
+// Each built-in output space works end to end, and fxhost reads its own file back in the space it was
+// written in (an EXR keeps the name in a header attribute of its own).
+TEST(FootageCli, EachBuiltInOutputSpaceIsWrittenAndReadBackAsItself) {
+  TempFolder folder("output-spaces");
+  for (const std::string space : {"sRGB", "linear", "Rec709"}) {
+    for (const std::string format : {"png", "exr"}) {
+      SCOPED_TRACE(space + " " + format);
+      const std::filesystem::path file = folder / (space + "." + format);
+      const Outcome run = Render(folder, {"--output-space", space, "--output", file.string()});
+      ASSERT_EQ(run.status, kExitOk) << run.err;
+      std::string read;
+      ReadImageFile(file, &read);
+      EXPECT_EQ(read, space);
+    }
+  }
+  if (FindProgram("ffmpeg")) {
+    const Outcome movie =
+        Render(folder, {"--output-space", "Rec709", "--output", (folder / "m.mov").string()});
+    EXPECT_EQ(movie.status, kExitOk) << movie.err;
+  }
+}
+
 TEST(FootageCli, ParamsFilePathsAreTakenInTheFilesFolder) {
   TempFolder folder("params-paths");
   std::filesystem::create_directories(folder / "shot");
@@ -149,50 +176,298 @@ TEST(FootageCli, ParamsFilePathsAreTakenInTheFilesFolder) {
   const nlohmann::json described = nlohmann::json::parse(info.out);
   for (const auto& p : described["parameters"]) {
     if (p["name"] == "Missing Tile Layer") {
-      EXPECT_EQ(p["value"], "gap.png");  // as written in the file
+      // By its absolute path: the document loads from any folder it is saved in.
+      EXPECT_EQ(p["value"], (folder / "shot" / "gap.png").string());
     }
   }
+  std::filesystem::create_directories(folder / "elsewhere");
+  std::ofstream(folder / "elsewhere" / "saved.json") << info.out;
+  EXPECT_EQ(
+      Render(folder, {"--params", (folder / "elsewhere" / "saved.json").string(), "--output", "null"}).status,
+      kExitOk);
 }
 
-TEST(FootageCli, MoviesOutKeepExactRatesAlphaAndSayWhatTheyChange) {
+// What ffprobe says of a movie's video stream: "key=value" lines.
+std::string Probe(const std::string& movie, const TempFolder& folder) {
+  const std::string probe = (folder / "probe.txt").string();
+  const std::string command =
+      "ffprobe -v error -select_streams v:0 -show_entries "
+      "stream=codec_name,profile,width,height,pix_fmt,r_frame_rate,"
+      "color_range,color_space,color_transfer,color_primaries -of default=nw=1 \"" +
+      movie + "\" > \"" + probe + "\"";
+  return std::system(command.c_str()) == 0 ? FileBytes(probe) : "ffprobe failed";
+}
+
+// How far a movie frame decoded is from the frame rendered, in 8-bit levels: `blocks`, the mean
+// difference of 8x8 blocks' mean colour over black (4:2:0 moves colour across sharp edges but keeps a
+// block's mean; a wrong matrix or range moves it), and `most`, the largest difference of a channel of a
+// pixel (alpha included).
+struct Difference {
+  double blocks = 0;
+  int most = 0;
+};
+Difference Compare(const Image& rendered, const Image& decoded) {
+  const Image8 a = FlattenOnBlack8(rendered), b = FlattenOnBlack8(decoded);
+  const Image8 a_alpha = std::get<Image8>(ConvertDepth(rendered, host::PixelDepth::k8Bit));
+  const Image8 b_alpha = std::get<Image8>(ConvertDepth(decoded, host::PixelDepth::k8Bit));
+  Difference d;
+  auto channels = [](const Rgba8& p) { return std::array<int, 3>{p.r, p.g, p.b}; };
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      for (int c = 0; c < 3; ++c)
+        d.most = std::max(d.most, std::abs(channels(a.at(x, y))[c] - channels(b.at(x, y))[c]));
+      d.most = std::max(d.most, std::abs(a_alpha.at(x, y).a - b_alpha.at(x, y).a));
+    }
+  }
+  double sum = 0;
+  int count = 0;
+  for (int by = 0; by + 8 <= a.height; by += 8) {
+    for (int bx = 0; bx + 8 <= a.width; bx += 8) {
+      for (int c = 0; c < 3; ++c) {
+        int difference = 0;
+        for (int y = by; y < by + 8; ++y) {
+          for (int x = bx; x < bx + 8; ++x) difference += channels(a.at(x, y))[c] - channels(b.at(x, y))[c];
+        }
+        sum += std::abs(difference) / 64.0;
+        ++count;
+      }
+    }
+  }
+  d.blocks = sum / std::max(1, count);
+  return d;
+}
+
+// Movies out: the codec and its exact rate, the colour tags of the frames' space, padding for H.264,
+// and frames that decode (through the tags) to the frames rendered within the codec's tolerance.
+TEST(FootageCli, MoviesOutCarryTheirRateAndColourTagsAndDecodeToTheRenderedFrames) {
   if (!FindProgram("ffmpeg") || !FindProgram("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
   TempFolder folder("movie-out");
-  const std::string mov = (folder / "alpha.mov").string(), mp4 = (folder / "odd.mp4").string();
-  ASSERT_EQ(Fxhost({"render", "--quiet", "--size", "65x37", "--frames", "0-2", "--fps", "29.97", "--depth",
-                    "16", "--output", mov})
-                .status,
-            kExitOk);
-  const Outcome odd =
-      Fxhost({"render", "--size", "65x37", "--frames", "0-4:2", "--fps", "23.976", "--output", mp4});
-  ASSERT_EQ(odd.status, kExitOk) << odd.err;
-  EXPECT_NE(odd.err.find("note: \"" + mp4 + "\" is 66x38: the 65x37 frames are padded"), std::string::npos)
-      << odd.err;
-  EXPECT_NE(odd.err.find("plays the 3 frames listed one after another at 23.976 fps"), std::string::npos);
+  struct Case {
+    std::string movie;
+    std::vector<std::string> args, codec;  // for the movie and its frames; for the movie alone
+    std::vector<std::string> probed;
+    double blocks;  // the tolerances, in 8-bit levels (see Difference); 255: colour over black
+    int most;
+  };
+  const std::vector<std::string> rec709{"color_range=tv", "color_space=bt709", "color_transfer=bt709",
+                                        "color_primaries=bt709"};
+  auto with_rec709 = [&](std::vector<std::string> probed) {
+    probed.insert(probed.end(), rec709.begin(), rec709.end());
+    return probed;
+  };
+  const std::vector<Case> cases{
+      {"alpha.mov",
+       {"--depth", "16", "--fps", "29.97"},
+       {},
+       with_rec709({"codec_name=prores", "profile=4444", "width=257", "height=121", "pix_fmt=yuva444p",
+                    "r_frame_rate=30000/1001"}),
+       1,
+       4},
+      {"odd.mp4",
+       {"--fps", "23.976"},
+       {},
+       with_rec709(
+           {"codec_name=h264", "width=258", "height=122", "pix_fmt=yuv420p", "r_frame_rate=24000/1001"}),
+       4,
+       255},
+      {"linear.mov",
+       {"--output-space", "linear", "--depth", "16"},
+       {},
+       {"color_space=bt709", "color_transfer=linear", "color_primaries=bt709"},
+       1,
+       4},
+      {"xq.mov", {}, {"--codec", "prores_4444xq"}, with_rec709({"profile=XQ", "pix_fmt=yuva444p"}), 1, 4},
+      {"hq.mov",
+       {},
+       {"--codec", "prores_422hq"},
+       with_rec709({"profile=HQ", "width=258", "pix_fmt=yuv422p10"}),
+       3,
+       255},
+      {"422.mov",
+       {},
+       {"--codec", "prores_422"},
+       with_rec709({"profile=Standard", "pix_fmt=yuv422p10"}),
+       3,
+       255},
+      {"sq.mov",
+       {},
+       {"--codec", "dnxhr_sq"},
+       with_rec709({"profile=DNXHR SQ", "width=258", "pix_fmt=yuv422p"}),
+       3,
+       255},
+      {"hqx.mov",
+       {},
+       {"--codec", "dnxhr_hqx"},
+       with_rec709({"profile=DNXHR HQX", "pix_fmt=yuv422p10"}),
+       3,
+       255},
+      {"444.mov",
+       {},
+       {"--codec", "dnxhr_444"},
+       with_rec709({"profile=DNXHR 444", "width=257", "pix_fmt=yuv444p10"}),
+       1,
+       255},
+      {"crf.mp4", {}, {"--crf", "0"}, with_rec709({"codec_name=h264", "pix_fmt=yuv420p"}), 3, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.movie);
+    const std::string movie = (folder / c.movie).string(), frames = (folder / (c.movie + "_#.png")).string();
+    std::vector<std::string> args{"render", "--size", "257x121", "--frames", "0-4:2", "--jobs", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> as_movie = args, as_frames = args;
+    as_movie.insert(as_movie.end(), c.codec.begin(), c.codec.end());
+    as_movie.insert(as_movie.end(), {"--output", movie});
+    as_frames.insert(as_frames.end(), {"--quiet", "--output", frames});
+    const Outcome made = Fxhost(as_movie);
+    ASSERT_EQ(made.status, kExitOk) << made.err;
+    ASSERT_EQ(Fxhost(as_frames).status, kExitOk);
+    if (c.movie == "odd.mp4") {
+      EXPECT_NE(made.err.find("note: \"" + movie + "\" is 258x122: the 257x121 frames are padded"),
+                std::string::npos)
+          << made.err;
+      EXPECT_NE(made.err.find("plays the 3 frames listed one after another at 23.976 fps"),
+                std::string::npos);
+    }
+    const std::string probed = Probe(movie, folder);
+    for (const std::string& expected : c.probed)
+      EXPECT_NE(probed.find(expected), std::string::npos) << expected << "\n" << probed;
 
-  const std::string probe = (folder / "probe.txt").string();
-  const std::pair<std::string, std::string> movies[] = {{mov, "prores,65,yuva444p"},
-                                                        {mp4, "h264,66,yuv420p"}};
-  for (const auto& [movie, expected] : movies) {
-    const std::string command =
-        "ffprobe -v error -show_entries stream=codec_name,width,pix_fmt,r_frame_rate "
-        "-of csv=p=0 \"" +
-        movie + "\" > \"" + probe + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string line = FileBytes(probe);
-    EXPECT_NE(line.find(expected), std::string::npos) << line;
-    EXPECT_NE(line.find(movie == mov ? "30000/1001" : "24000/1001"), std::string::npos) << line;
+    MovieReader reader(movie);
+    EXPECT_EQ(reader.frame_count(), 3);
+    for (int i = 0; i < 3; ++i) {
+      const Image rendered = ReadImageFile(OutputPathFor(ParseOutputSpec(frames, 3), i * 2));
+      const Difference d = Compare(rendered, reader.Frame(i));
+      EXPECT_LE(d.blocks, c.blocks) << "frame " << i;
+      EXPECT_LE(d.most, c.most) << "frame " << i;
+    }
   }
   // The .mov keeps the gap's transparency and more than 8 bits.
-  MovieReader movie(mov);
-  EXPECT_EQ(movie.depth(), host::PixelDepth::k16Bit);
-  const Image16 frame = std::get<Image16>(movie.Frame(1));
-  int clear = 0, opaque = 0;
-  for (const Rgba16& p : frame.pixels) {
-    clear += p.a < 200 ? 1 : 0;
-    opaque += p.a > 32500 ? 1 : 0;
+  MovieReader alpha(folder / "alpha.mov");
+  EXPECT_EQ(alpha.depth(), host::PixelDepth::k16Bit);
+}
+
+// Without --fps a movie's own rate (exact N*1000/1001 kept), without --frames every frame of a movie or
+// sequence after its offset, with a note naming what was taken; still pictures and the test card keep
+// frame 0 at 24 fps.
+TEST(FootageCli, DefaultsComeFromTheInputLayer) {
+  if (!FindProgram("ffmpeg") || !FindProgram("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+  TempFolder folder("source-defaults");
+  const std::string clip = (folder / "clip.mp4").string();
+  ASSERT_TRUE(MakeMovie(clip, 12, 32, 18, "-c:v libx264 -bf 2 -pix_fmt yuv420p -r 24000/1001"));
+  for (int frame = 1001; frame <= 1003; ++frame)
+    WriteImageFile(folder / ("s_" + std::to_string(frame) + ".png"), Image8(32, 18), FileFormat::kPng);
+  const std::string still = (folder / "s_1001.png").string(), sequence = (folder / "s_####.png").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string first_and_last;  // of the frames rendered
+    double fps;
+    std::string note;  // "" for none
+  };
+  const std::vector<Case> cases{
+      {{"--layer", clip}, "0-11", 24000 / 1001.0, "--fps 23.976 and --frames 0-11 from the input layer"},
+      {{"--layer", clip, "--fps", "30"}, "0-11", 30, "note: --frames 0-11 from the input layer"},
+      {{"--layer", clip, "--frames", "2-3"},
+       "2-3",
+       24000 / 1001.0,
+       "note: --fps 23.976 from the input layer"},
+      {{"--layer", clip, "--frames", "2-3", "--fps", "25"}, "2-3", 25, ""},
+      {{"--layer", clip + "@+4"}, "0-7", 24000 / 1001.0, "--frames 0-7 from the input layer"},
+      {{"--layer", sequence}, "1001-1003", 24, "note: --frames 1001-1003 from the input layer"},
+      {{"--layer", still}, "0-0", 24, ""},
+      {{"--size", "32x18"}, "0-0", 24, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[c.args.size() - 1]);
+    std::vector<std::string> args{"render", "--output", "null", "--report",
+                                  (folder / "report.json").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = Fxhost(args);
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const nlohmann::json report = ReadJson(folder / "report.json");
+    const auto& frames = report["frames"];
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(std::to_string(frames.front()["frame"].get<int>()) + "-" +
+                  std::to_string(frames.back()["frame"].get<int>()),
+              c.first_and_last);
+    EXPECT_NEAR(report["run"]["fps"].get<double>(), c.fps, 1e-9);
+    if (c.note.empty()) {
+      EXPECT_EQ(run.err.find("from the input layer"), std::string::npos) << run.err;
+    } else {
+      EXPECT_NE(run.err.find(c.note), std::string::npos) << run.err;
+    }
   }
-  EXPECT_GT(clear, 0);
-  EXPECT_GT(opaque, 0);
+  // The movie made from the clip plays at its exact rate.
+  const std::string movie = (folder / "out.mov").string();
+  ASSERT_EQ(Fxhost({"render", "--quiet", "--layer", clip, "--output", movie}).status, kExitOk);
+  const std::string probed = Probe(movie, folder);
+  EXPECT_NE(probed.find("r_frame_rate=24000/1001"), std::string::npos) << probed;
+  EXPECT_EQ(MovieReader(movie).frame_count(), 12);
+}
+
+// A small file system of its own (tmpfs), mounted while the test runs: only as root, as CI runs.
+class SmallDisk {
+ public:
+  SmallDisk(const std::filesystem::path& where, const std::string& options) : where_(where) {
+    std::filesystem::create_directories(where);
+    mounted_ =
+        geteuid() == 0 &&
+        std::system(
+            ("mount -t tmpfs -o " + options + " tmpfs \"" + where.string() + "\" 2>/dev/null").c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) std::system(("umount \"" + where_.string() + "\"").c_str());
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::filesystem::path where_;
+  bool mounted_ = false;
+};
+
+// A movie that cannot be written fails the run with one line naming the movie and the reason, leaves
+// nothing behind, and no frame is reported as done; a folder with '%' in its name is only a name.
+TEST(FootageCli, MovieWritesFailWithTheReasonAndLeaveNothing) {
+  TempFolder folder("movie-disk");
+  struct Case {
+    std::string disk;  // mount options, "" for the test's own folder
+    std::string movie;
+    int status;
+    std::string said;
+  };
+  const std::vector<Case> cases{
+      {"", "50%/m.mp4", kExitOk, ""},
+      {"", "%d %s/m.mov", kExitOk, ""},
+      {"size=48k", "m.mov", kExitFailed, "No space left on device"},
+      {"size=4k", "m.mp4", kExitFailed, "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.disk + " " + c.movie);
+    const std::filesystem::path where = folder / (c.disk.empty() ? "here" : "disk");
+    const SmallDisk disk(where, c.disk.empty() ? "size=1m" : c.disk);
+    if (!c.disk.empty() && !disk.mounted()) {
+      std::cout << "skipped (needs root to mount a small disk): " << c.disk << " " << c.movie << "\n";
+      continue;
+    }
+    const std::string movie = (where / c.movie).string();
+    const Outcome run =
+        Fxhost({"render", "--quiet", "--size", "320x180", "--report", (folder / "report.json").string(),
+                "--frames", "0-11", "--jobs", "2", "--output", movie});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.status == kExitOk) {
+      EXPECT_GT(std::filesystem::file_size(movie), 1000u);
+      continue;
+    }
+    EXPECT_NE(run.err.find("\"" + movie + "\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.said + "\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(".part"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(" 0 failed"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(where));
+    if (c.status == kExitFailed) {
+      const nlohmann::json report = ReadJson(folder / "report.json");
+      EXPECT_EQ(report["summary"]["failed"], report["frames"].size());
+      EXPECT_GT(report["frames"].size(), 0u);
+    }
+  }
 }
 
 #endif

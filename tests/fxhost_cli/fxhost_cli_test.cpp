@@ -58,6 +58,12 @@ TEST(FxhostCli, BadInputIsOneLineBeforeAnyFileIsWritten) {
       {{"--params", (folder / "bad.json").string(), "--output", out}, "bad.json"},
       {{"--depth", "12", "--output", out}, "--depth"},
       {{"--fps", "-1", "--output", out}, "--fps"},
+      {{"--codec", "prores_4444", "--output", out}, "--codec is for movies"},
+      {{"--codec", "h264", "--output", (folder / "m.mov").string()},
+       "a .mov movie is written with prores_4444,"},
+      {{"--crf", "20", "--output", (folder / "m.mov").string()}, "--crf sets the quality of H.264"},
+      {{"--crf", "52", "--output", (folder / "m.mp4").string()}, "--crf"},
+      {{"--codec", "dnxhr_hq", "--output", (folder / "m.mov").string()}, "must be at least 256x120"},
       {{"--output", out, "--report", (folder / "in.png" / "r.json").string()}, "is not a folder"},
       // The report is an output: never an input, the plug-in or an output of the run.
       {{"--layer", (folder / "in.png").string(), "--output", out, "--report", (folder / "in.png").string()},

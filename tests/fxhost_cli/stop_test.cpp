@@ -18,7 +18,7 @@ namespace {
 using testing::ChildProcess;
 using testing::TempFolder;
 
-// Entries of `folder` whose name starts with `prefix`, and the files in the first such folder.
+// Entries of `folder` whose name starts with `prefix`.
 std::size_t CountNamed(const std::filesystem::path& folder, const std::string& prefix) {
   std::size_t count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -26,15 +26,6 @@ std::size_t CountNamed(const std::filesystem::path& folder, const std::string& p
   }
   return count;
 }
-std::size_t FilesInHiddenFolder(const std::filesystem::path& folder) {
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.is_directory() && entry.path().filename().string().starts_with(".")) {
-      return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(entry.path()), {}));
-    }
-  }
-  return 0;
-}
-
 // Waits (up to two minutes, for slow sanitizer builds) until `ready` or the child has ended.
 template <typename Ready>
 bool WaitUntil(Ready ready) {
@@ -95,10 +86,49 @@ TEST_P(FxhostStop, AMovieStoppedLeavesNoFramesAndNoMovie) {
        (folder / "m.gif").string(), "--report", (folder / "report.json").string()},
       folder / "stderr.txt");
   ASSERT_TRUE(fxhost.started());
-  ASSERT_TRUE(WaitUntil([&] { return FilesInHiddenFolder(folder.path()) >= 2; }));
+  // The movie's temporary file is there from the start; frames are on their way a moment later.
+  ASSERT_TRUE(WaitUntil([&] { return CountNamed(folder.path(), ".m.gif") >= 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   fxhost.Signal(c.signal);
   EXPECT_EQ(fxhost.Wait(), c.exit_status) << fxhost.Output();
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"report.json", "stderr.txt"}));
+}
+
+// A run killed outright leaves its temporary files; the next run over the same outputs removes them and
+// says so, and leaves other hidden files alone.
+TEST(FxhostKilled, TheNextRunRemovesTheTemporaryFilesLeft) {
+  TempFolder folder("killed");
+  std::ofstream(folder / ".keep") << "mine";
+  std::ofstream(folder / ".f_00001.png.part-0123456789abcdef-7")
+      << "half a frame";  // as a killed run leaves it
+  struct Case {
+    std::string output;
+    bool killed_first;  // a real run killed; else only the file planted above
+  };
+  std::vector<Case> cases{{"f_#####.png", false}};
+  if (FindProgram("ffmpeg")) cases.push_back({"m.mov", true});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const std::string output = (folder / c.output).string();
+    if (c.killed_first) {
+      ChildProcess fxhost(ZELKRA_FXHOST_PATH,
+                          {"render", "--quiet", "--size", "160x90", "--frames", "0-9999", "--output", output},
+                          folder / "stderr.txt");
+      ASSERT_TRUE(WaitUntil([&] { return CountNamed(folder.path(), "." + c.output) >= 1; }));
+      fxhost.Signal(SIGKILL);
+      fxhost.Wait();
+    }
+    ASSERT_EQ(CountNamed(folder.path(), "." + c.output.substr(0, 2)), 1u);
+    ChildProcess again(ZELKRA_FXHOST_PATH,
+                       {"render", "--size", "160x90", "--frames", "0-2", "--output", output},
+                       folder / "stderr.txt");
+    EXPECT_EQ(again.Wait(), 0) << again.Output();
+    EXPECT_NE(again.Output().find("note: removed 1 temporary file that an earlier run left unfinished"),
+              std::string::npos)
+        << again.Output();
+    EXPECT_EQ(CountNamed(folder.path(), "." + c.output.substr(0, 2)), 0u);
+    EXPECT_TRUE(std::filesystem::exists(folder / ".keep"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, FxhostStop,
