@@ -22,7 +22,7 @@ Options WithSourceDefaults(const Options& options, std::string& note) {
   if (source.kind == LayerSource::Kind::kMovie) {
     MovieReader movie(source.path);
     for (int frame = 0; frame < movie.frame_count(); ++frame) frames.push_back(frame);
-    if (!options.fps_given) {
+    if (!options.fps_given && movie.frame_rate() > 0) {
       chosen.fps = movie.frame_rate();
       char rate[32];
       std::snprintf(rate, sizeof rate, "%.6g", chosen.fps);

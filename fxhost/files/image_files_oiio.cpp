@@ -122,7 +122,10 @@ Image ReadPixels(OIIO::ImageInput& in, const std::filesystem::path& path, const 
     throw InputError(Quoted(path) + ": " + LibraryError(in.geterror(), printed, "cannot be read"));
   }
   const int alpha = spec.alpha_channel >= 0 && spec.alpha_channel < channels ? spec.alpha_channel : -1;
-  const bool premultiplied = alpha >= 0 && spec.get_int_attribute("oiio:UnassociatedAlpha", 0) == 0;
+  // DPX has no word for how its alpha is kept: fxhost writes it straight, as PNG, and reads it so.
+  const bool straight =
+      spec.get_int_attribute("oiio:UnassociatedAlpha", 0) != 0 || std::string_view(in.format_name()) == "dpx";
+  const bool premultiplied = alpha >= 0 && !straight;
 
   ImageOf<Rgba<T>> image(spec.width, spec.height);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
@@ -357,15 +360,15 @@ void WriteBands(const std::filesystem::path& path, int width, int height, host::
     if (format == FileFormat::kExr) spec.attribute(kColourSpaceAttribute, colour_space);
   }
 
-  // TIFF's writer takes a file name only (written into memory it leaves out its directory): it gets
-  // a file that lives in memory, read back afterwards.
+  // The TIFF and DPX writers take a file name only (written into memory they leave out, or get wrong,
+  // what they seek back to): they get a file that lives in memory, read back afterwards.
   std::vector<unsigned char> encoded;
   MemoryFile memory(encoded);
-  std::optional<MemoryFileDescriptor> tiff;
+  std::optional<MemoryFileDescriptor> named_file;
   bool opened = false;
-  if (format == FileFormat::kTiff) {
-    tiff.emplace(path);
-    opened = out->open(tiff->name(), spec);
+  if (format == FileFormat::kTiff || format == FileFormat::kDpx) {
+    named_file.emplace(path);
+    opened = out->open(named_file->name(), spec);
   } else {
     opened =
         out->supports("ioproxy") && out->set_ioproxy(&memory) && out->open(path.filename().string(), spec);
@@ -382,7 +385,7 @@ void WriteBands(const std::filesystem::path& path, int width, int height, host::
   if (!out->close())
     throw std::runtime_error(CannotWrite(path, LibraryError(out->geterror(), printed, "write failed")));
   out.reset();
-  if (tiff) encoded = tiff->Bytes();
+  if (named_file) encoded = named_file->Bytes();
   file.Write(encoded.data(), encoded.size());
   file.Commit();
 }

@@ -131,6 +131,7 @@ struct MovieReader::State {
   bool several_segments = false;            // the time stamps start again somewhere
 
   int frame_count = 0;
+  AVRational frame_rate{};  // the stream's average rate (else its base rate); 0/0 when it says neither
   host::PixelDepth depth = host::PixelDepth::k8Bit;
   std::string colour_space = "sRGB";
   int quarter_turns = 0;  // clockwise quarter turns that show the picture upright (its display matrix)
@@ -374,6 +375,7 @@ MovieReader::MovieReader(const std::filesystem::path& path, std::uint64_t max_by
   s.stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (s.stream < 0 || decoder == nullptr) s.Fail("holds no video that can be decoded");
   AVStream* stream = format->streams[s.stream];
+  s.frame_rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
 
   // What decoding takes, from the stream's header before any frame is decoded: the decoder's frames
   // (the one shown and those it keeps for reference, in the stream's own pixel format) and the picture
@@ -423,7 +425,8 @@ int MovieReader::frame_count() const {
   return state_->frame_count;
 }
 double MovieReader::frame_rate() const {
-  return av_q2d(av_inv_q(state_->frame_duration));
+  const AVRational rate = state_->frame_rate;
+  return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
 }
 int MovieReader::width() const {
   return state_->quarter_turns % 2 != 0 ? state_->frame->height : state_->frame->width;

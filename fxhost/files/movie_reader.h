@@ -33,7 +33,7 @@ class MovieReader {
   MovieReader& operator=(const MovieReader&) = delete;
 
   int frame_count() const;
-  // The frames per second the movie plays at (29.97002997... for 30000/1001).
+  // The frames per second the movie plays at (29.97002997... for 30000/1001); 0 when it does not say.
   double frame_rate() const;
   int width() const;
   int height() const;

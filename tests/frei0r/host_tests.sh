@@ -18,7 +18,8 @@ if ! command -v "$program" > /dev/null; then
   echo "skipped: $program is not installed (scripts/setup.sh native installs it)"
   exit 77
 fi
-if [ "$host" = ffmpeg ] && ! ffmpeg -hide_banner -filters 2> /dev/null | grep -q ' frei0r '; then
+# (The list is read whole first: grep -q stopping early would end ffmpeg by SIGPIPE.)
+if [ "$host" = ffmpeg ] && ! grep -q ' frei0r ' <<< "$(ffmpeg -hide_banner -filters 2> /dev/null)"; then
   echo "skipped: this ffmpeg is built without frei0r"
   exit 77
 fi

@@ -82,8 +82,7 @@ class WriteFailure : public ::testing::TestWithParam<std::tuple<WriteCase, Troub
 TEST_P(WriteFailure, FailsNamingTheFileAndTheReasonAndLeavesNothing) {
   const auto& [c, trouble] = GetParam();
   const std::string kind = c.name;
-  if ((kind == "mp4" || kind == "mov" || kind == "gif") && !FindProgram("ffmpeg"))
-    GTEST_SKIP() << "ffmpeg is not installed";
+  const bool movie = kind == "mp4" || kind == "mov" || kind == "gif";
   const TempFolder folder("write-failure");
   const std::filesystem::path target = folder / "target";
   std::optional<ScratchMount> mount;
@@ -123,8 +122,13 @@ TEST_P(WriteFailure, FailsNamingTheFileAndTheReasonAndLeavesNothing) {
   const std::string said = fxhost.Output();
 
   if (trouble == Trouble::kFullDisk) {
-    // Written in full up to the disk's end: a run-time failure of the files, not bad input.
-    EXPECT_EQ(status, 1) << said;
+    // Written in full up to the disk's end: a run-time failure of the files, not bad input. A movie
+    // whose header cannot be written fails as the run is set up, before any frame renders (exit 2).
+    if (movie) {
+      EXPECT_TRUE(status == 1 || status == 2) << status << "\n" << said;
+    } else {
+      EXPECT_EQ(status, 1) << said;
+    }
     EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
     EXPECT_NE(said.find("cannot write \"" + target.string()), std::string::npos) << said;
   } else {
