@@ -1,5 +1,6 @@
 #include "fxhost/files/movie_writer.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "fxhost/cli/input_error.h"
@@ -49,10 +50,25 @@ std::vector<std::string> MovieNotes(const OutputSpec& spec, int width, int heigh
                     " frames are padded with black to an even size, as " + codec.name +
                     " needs (ProRes 4444 keeps any size)");
   }
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%g", fps);
+  // A GIF keeps each frame's time in whole hundredths of a second, and players show a time under
+  // 2/100 s as 1/10 s.
+  if (std::string_view(codec.container) == "gif") {
+    const double hundredths = 100.0 / fps;
+    if (hundredths < 2.0) {
+      notes.push_back(movie + " cannot play at " + rate +
+                      " fps: a GIF's frame times under 2/100 s are shown as 1/10 s by most players "
+                      "(rates that divide 100, such as 50, 25 or 20, play exactly)");
+    } else if (std::abs(hundredths - std::round(hundredths)) > 1e-9) {
+      notes.push_back(movie + " plays " + rate +
+                      " fps only on average: a GIF keeps frame times in whole hundredths of a second, so "
+                      "its frames show for uneven times (rates that divide 100, such as 50, 25 or 20, play "
+                      "exactly)");
+    }
+  }
   for (std::size_t i = 1; i < frames.size(); ++i) {
     if (frames[i] != frames[i - 1] + 1) {
-      char rate[32];
-      std::snprintf(rate, sizeof rate, "%g", fps);
       notes.push_back(movie + " plays the " + std::to_string(frames.size()) +
                       " frames listed one after another at " + rate +
                       " fps; the list skips frame numbers, so the movie is shorter than the frame range");

@@ -384,6 +384,26 @@ TEST(MovieNotes, SayWhenTheMovieDiffersFromTheFrames) {
   const auto stepped = MovieNotes(mov, 64, 36, steps, 29.97);
   ASSERT_EQ(stepped.size(), 1u);
   EXPECT_NE(stepped[0].find("plays the 3 frames listed one after another at 29.97 fps"), std::string::npos);
+
+  // A GIF's frame times are whole hundredths of a second, and under 2/100 s players slow them.
+  const OutputSpec gif = ParseOutputSpec("out.gif", 3);
+  const struct {
+    double fps;
+    const char* said;  // nullptr: no note
+  } kGifRates[] = {{25, nullptr},
+                   {50, nullptr},
+                   {24, "plays 24 fps only on average"},
+                   {59.94, "cannot play at 59.94 fps"},
+                   {1000, "cannot play at 1000 fps"}};
+  for (const auto& c : kGifRates) {
+    const auto notes = MovieNotes(gif, 64, 36, run, c.fps);
+    if (c.said == nullptr) {
+      EXPECT_TRUE(notes.empty()) << c.fps;
+    } else {
+      ASSERT_EQ(notes.size(), 1u) << c.fps;
+      EXPECT_NE(notes[0].find(c.said), std::string::npos) << notes[0];
+    }
+  }
 }
 
 #endif
