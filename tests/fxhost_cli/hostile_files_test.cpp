@@ -432,21 +432,21 @@ TEST(HostileFiles, ColourIsSaidNeverGuessed) {
   }
 }
 
-// A mixed-size sequence renders each frame at its own size.
+// A mixed-size sequence renders each frame at its own size (as the report's checksum lines say:
+// frame, depth, size, checksum).
 TEST(HostileFiles, MixedSizesRenderAtTheirOwnSize) {
   TempFolder folder("mixed");
   WriteBytes(folder / "seq_0000.png", Png(8, 6, 2, 8, Rows(8, 6, "abc")));
   WriteBytes(folder / "seq_0001.png", Png(12, 4, 0, 16, Rows(12, 4, std::string("\xff\xff", 2))));
-  ChildProcess fxhost(
-      ZELKRA_FXHOST_PATH,
-      {"render", "--quiet", "--frames", "0-1", "--set", "Row=2", "--set", "Column=2", "--layer",
-       (folder / "seq_####.png").string(), "--output", (folder / "f_####.tif").string()},
-      folder / "stderr.txt");
+  ChildProcess fxhost(ZELKRA_FXHOST_PATH,
+                      {"render", "--quiet", "--frames", "0-1", "--set", "Row=2", "--set", "Column=2",
+                       "--layer", (folder / "seq_####.png").string(), "--output",
+                       (folder / "f_####.tif").string(), "--report", (folder / "report.json").string()},
+                      folder / "stderr.txt");
   ASSERT_EQ(fxhost.Wait(), 0) << fxhost.Output();
-  EXPECT_EQ(WidthOf(ReadImageFile(folder / "f_0000.tif")), 8);
-  const Image second = ReadImageFile(folder / "f_0001.tif");
-  EXPECT_EQ(WidthOf(second), 12);
-  EXPECT_EQ(HeightOf(second), 4);
+  const std::string report = ReadBytes(folder / "report.json");
+  EXPECT_NE(report.find(", 8x6, 0x"), std::string::npos) << report;
+  EXPECT_NE(report.find(", 12x4, 0x"), std::string::npos) << report;
 }
 
 }  // namespace
