@@ -24,6 +24,7 @@ extern "C" {
 #include "fxhost/cli/input_error.h"
 #include "fxhost/cli/memory_budget.h"
 #include "fxhost/cli/quoted.h"
+#include "fxhost/files/ffmpeg_resources.h"
 #include "fxhost/files/file_notes.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/movie_reader.h"
@@ -38,26 +39,8 @@ constexpr std::array<std::string_view, 17> kMovieExtensions{".mov", ".mp4", ".m4
 // A jump forward of at most this many frames decodes forward instead of seeking.
 constexpr int kDecodeForward = 48;
 
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
 struct FormatCloser {
   void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
-};
-struct CodecFreer {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct ScaleFreer {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 
 }  // namespace
