@@ -3,6 +3,7 @@
 #include "host/frame_context.h"
 #include "host/gate.h"
 #include "host/host_functions.h"
+#include "host/known_worlds.h"
 #include "host/not_provided.h"
 #include "host/world_buffer.h"
 

@@ -70,6 +70,8 @@ FrameLayers::FrameLayers(Effect& effect, const FrameRequest& request)
   for (const auto& [index, layer] : request.layers) {
     if (index != 0) add_layer(index, layer);
   }
+  for (const auto& entry : layers_) handed_out_.push_back(entry.second);
+  handed_out_.push_back(&output_);
   input_record_ = layers_.at(0)->world();
   if (hooks_ != nullptr && hooks_->edit_input_record) hooks_->edit_input_record(input_record_);
 }

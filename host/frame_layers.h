@@ -31,6 +31,14 @@ class FrameLayers {
   PF_Err checkout_output(PF_EffectWorld** output);
   // Fills a layer parameter's definition with the frame's layer of that index (null data if none).
   void supply_layer(PF_ParamIndex index, PF_LayerDef& layer) const;
+  // The frame's layer or output that `record` describes exactly, or null. No lock: the worlds are
+  // fixed from the frame's start (the output until take_output).
+  const WorldBuffer* find(const PF_EffectWorld& record) const {
+    for (const WorldBuffer* world : handed_out_) {
+      if (world->describes(record)) return world;
+    }
+    return nullptr;
+  }
 
   // Ends the frame as the application does: layer checkouts still open are released.
   void release_checkouts();
@@ -47,6 +55,7 @@ class FrameLayers {
   std::vector<std::unique_ptr<WorldBuffer>> converted_;  // layers converted for this frame
   PF_EffectWorld input_record_;                          // what checkout_layer_pixels hands out
   WorldBuffer output_;
+  std::vector<const WorldBuffer*> handed_out_;  // the layers above and the output
 
   mutable std::mutex mutex_;                   // the plug-in may call from the render's own threads
   std::map<A_long, PF_ParamIndex> checkouts_;  // checkout id -> parameter index

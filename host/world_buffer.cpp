@@ -1,7 +1,6 @@
 #include "host/world_buffer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -13,68 +12,27 @@
 namespace host {
 namespace {
 
-// What the registry remembers of each live world: enough to recognise its record exactly.
-struct RegisteredWorld {
-  PixelDepth depth;
-  const void* data;
-  A_long rowbytes;
-  A_long width;
-  A_long height;
-};
-
-// Worlds are looked up once per host call that takes one (a fill, an area sample: millions a frame,
-// from several threads). Each thread keeps the last world it found; the registry's generation, which
-// every removal advances, tells whether that world may have gone since, so a repeated lookup of a live
-// world takes no lock.
+// Where each live world is, by the identity in its record. Moves tell it the world's new place.
 class WorldRegistry {
  public:
-  void add(const void* identity, const RegisteredWorld& world) {
+  void set(const void* identity, const WorldBuffer* world) {
     std::lock_guard lock(mutex_);
     worlds_[identity] = world;
   }
   void remove(const void* identity) {
     std::lock_guard lock(mutex_);
     worlds_.erase(identity);
-    generation_.fetch_add(1, std::memory_order_release);
   }
-  std::optional<PixelDepth> find(const PF_EffectWorld& world) {
-    const RegisteredWorld* known = lookup(world);
-    if (known == nullptr) return std::nullopt;
-    return known->depth;
-  }
-  bool has_depth(const PF_EffectWorld& world, PixelDepth depth) {
-    const RegisteredWorld* known = lookup(world);
-    return known != nullptr && known->depth == depth;
+  const WorldBuffer* find(const PF_EffectWorld& record) {
+    if (record.platform_ref == nullptr) return nullptr;
+    std::lock_guard lock(mutex_);
+    const auto found = worlds_.find(record.platform_ref);
+    return found != worlds_.end() && found->second->describes(record) ? found->second : nullptr;
   }
 
  private:
-  // The live world `world` describes exactly, or null; valid until the thread's next lookup.
-  const RegisteredWorld* lookup(const PF_EffectWorld& world) {
-    if (world.platform_ref == nullptr) return nullptr;
-    struct LastFound {
-      const void* identity = nullptr;
-      std::uintptr_t generation = 0;
-      RegisteredWorld world{};
-    };
-    thread_local LastFound last;
-    const std::uintptr_t generation = generation_.load(std::memory_order_acquire);
-    if (last.identity != world.platform_ref || last.generation != generation) {
-      std::lock_guard lock(mutex_);
-      const auto found = worlds_.find(world.platform_ref);
-      if (found == worlds_.end()) return nullptr;
-      last = {world.platform_ref, generation, found->second};
-    }
-    const RegisteredWorld& known = last.world;
-    if (world.data != known.data || world.rowbytes != known.rowbytes || world.width != known.width ||
-        world.height != known.height) {
-      return nullptr;
-    }
-    return &known;
-  }
-
   std::mutex mutex_;
-  std::unordered_map<const void*, RegisteredWorld> worlds_;
-  std::atomic<std::uintptr_t> generation_{1};  // lock-free on 32-bit builds too; caches start at 0
+  std::unordered_map<const void*, const WorldBuffer*> worlds_;
 };
 
 WorldRegistry& registry() {
@@ -154,17 +112,8 @@ void fill_rows(PixelDepth depth, std::byte* data, A_long rowbytes, A_long width,
 
 }  // namespace
 
-std::optional<PixelDepth> find_depth(const PF_EffectWorld& world) {
-  return registry().find(world);
-}
-
-bool has_depth(const PF_EffectWorld& world, PixelDepth depth) {
-  return registry().has_depth(world, depth);
-}
-
-PF_PixelFormat find_pixel_format(const PF_EffectWorld& world) {
-  const std::optional<PixelDepth> depth = find_depth(world);
-  return depth ? pixel_format_of(*depth) : PF_PixelFormat_INVALID;
+const WorldBuffer* registered_world(const PF_EffectWorld& record) {
+  return registry().find(record);
 }
 
 PF_Pixel16 to_pixel16(const PF_Pixel& color) noexcept {
@@ -208,7 +157,7 @@ WorldBuffer::WorldBuffer(A_long width, A_long height, PixelDepth depth, A_long r
   world_.extent_hint = {0, 0, width, height};
   world_.platform_ref = identity_.get();
   world_.pix_aspect_ratio = {1, 1};
-  registry().add(identity_.get(), {depth, world_.data, rowbytes_, width, height});
+  registry().set(identity_.get(), this);
 }
 
 void WorldBuffer::clear_padding() noexcept {
@@ -232,7 +181,9 @@ WorldBuffer::WorldBuffer(WorldBuffer&& other) noexcept
       rowbytes_(std::exchange(other.rowbytes_, 0)),
       pixels_(std::move(other.pixels_)),
       identity_(std::move(other.identity_)),
-      world_(std::exchange(other.world_, PF_EffectWorld{})) {}
+      world_(std::exchange(other.world_, PF_EffectWorld{})) {
+  reregister();
+}
 
 WorldBuffer& WorldBuffer::operator=(WorldBuffer&& other) noexcept {
   if (this != &other) {
@@ -245,12 +196,17 @@ WorldBuffer& WorldBuffer::operator=(WorldBuffer&& other) noexcept {
     pixels_ = std::move(other.pixels_);
     identity_ = std::move(other.identity_);
     world_ = std::exchange(other.world_, PF_EffectWorld{});
+    reregister();
   }
   return *this;
 }
 
 void WorldBuffer::unregister() noexcept {
   if (identity_) registry().remove(identity_.get());
+}
+
+void WorldBuffer::reregister() noexcept {
+  if (identity_) registry().set(identity_.get(), this);
 }
 
 bool WorldBuffer::describes(const PF_EffectWorld& record) const noexcept {
@@ -264,17 +220,6 @@ void WorldBuffer::fill(const PF_Pixel& color, const PF_Rect* rect) noexcept {
 
 void WorldBuffer::check_pixel_type(PixelDepth requested) const {
   if (requested != depth_) throw std::logic_error("pixel type does not match the world's depth");
-}
-
-PF_Err fill_world(const PF_Pixel* color, const PF_Rect* rect, PF_EffectWorld* world) {
-  if (color == nullptr || world == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  const std::optional<PixelDepth> depth = find_depth(*world);
-  if (!depth) return PF_Err_BAD_CALLBACK_PARAM;
-  if (world->data != nullptr) {
-    fill_rows(*depth, reinterpret_cast<std::byte*>(world->data), world->rowbytes, world->width, world->height,
-              *color, rect);
-  }
-  return PF_Err_NONE;
 }
 
 }  // namespace host

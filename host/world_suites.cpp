@@ -2,6 +2,7 @@
 
 #include "host/frame_context.h"
 #include "host/gate.h"
+#include "host/known_worlds.h"
 
 namespace host {
 namespace {

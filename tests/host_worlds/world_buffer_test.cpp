@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/known_worlds.h"
+
 // Pixel records are plain C structs of the global namespace; comparison and printing for tests.
 template <typename Pixel>
 bool SameChannels(const Pixel& a, const Pixel& b) {
@@ -314,8 +316,8 @@ TEST(WorldBuffer, FillsGiveThePlainFillsBytes) {
 }
 
 TEST(WorldBuffer, AWorldFoundOnceIsNotFoundAfterItIsGone) {
-  // Lookups remember the last world found on each thread: that memory must not outlive the world,
-  // even when a new world takes its place at the same addresses.
+  // A record of a world that is gone describes nothing, even when a new world takes its place at
+  // the same addresses.
   auto first = std::make_unique<WorldBuffer>(3, 3, PixelDepth::k8Bit);
   const PF_EffectWorld record = first->world();
   ASSERT_EQ(find_depth(record), PixelDepth::k8Bit);
