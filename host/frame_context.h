@@ -18,7 +18,7 @@ class FrameContext {
   // `request` must outlive the frame. Throws as FrameLayers does.
   FrameContext(Effect& effect, const FrameRequest& request)
       : layers_(effect, request),
-        worlds_(effect.session().ledger()),
+        worlds_(effect.session().ledger(), effect.session().worlds()),
         progress_(request.test_hooks ? &*request.test_hooks : nullptr) {}
   FrameContext(const FrameContext&) = delete;
   FrameContext& operator=(const FrameContext&) = delete;

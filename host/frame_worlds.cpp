@@ -15,20 +15,19 @@ constexpr unsigned char kUnclearedByte = 0xCD;
 PF_Err FrameWorlds::new_world(A_long width, A_long height, PixelDepth depth, bool clear,
                               PF_EffectWorld& world) {
   if (const PF_Err err = check_world_size(width, height, depth); err != PF_Err_NONE) return err;
-  std::unique_ptr<WorldBuffer> buffer;
   try {
-    buffer = std::make_unique<WorldBuffer>(width, height, depth);
+    MadeWorld made;
+    made.buffer = std::make_unique<WorldBuffer>(width, height, depth);
+    if (!clear && made.buffer->world().data != nullptr) {
+      std::memset(made.buffer->world().data, kUnclearedByte,
+                  static_cast<std::size_t>(made.buffer->rowbytes()) * static_cast<std::size_t>(height));
+    }
+    made.registration = registry_.add(*made.buffer);
+    world = made.buffer->world();
+    std::lock_guard lock(mutex_);
+    worlds_[world.platform_ref] = std::move(made);
   } catch (const std::bad_alloc&) {
     return PF_Err_OUT_OF_MEMORY;
-  }
-  if (!clear && buffer->world().data != nullptr) {
-    std::memset(buffer->world().data, kUnclearedByte,
-                static_cast<std::size_t>(buffer->rowbytes()) * static_cast<std::size_t>(height));
-  }
-  world = buffer->world();
-  {
-    std::lock_guard lock(mutex_);
-    worlds_[world.platform_ref] = std::move(buffer);
   }
   ledger_.acquire(Resource::World);
   return PF_Err_NONE;
@@ -38,7 +37,7 @@ PF_Err FrameWorlds::dispose_world(const PF_EffectWorld& world) {
   {
     std::lock_guard lock(mutex_);
     const auto found = worlds_.find(world.platform_ref);
-    if (found == worlds_.end() || !found->second->describes(world)) {
+    if (found == worlds_.end() || !found->second.buffer->describes(world)) {
       ledger_.note_misuse("dispose of a world this frame did not make");
       return PF_Err_BAD_CALLBACK_PARAM;
     }

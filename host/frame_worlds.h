@@ -1,6 +1,6 @@
 // The worlds the plug-in makes during one frame (the world suites' new_world and PF_NewWorld),
-// counted in the session's ledger as Resource::World. Worlds never disposed of are freed with the
-// frame; the ledger keeps showing them.
+// counted in the session's ledger as Resource::World and known to its world registry while they
+// live. Worlds never disposed of are freed with the frame; the ledger keeps showing them.
 #pragma once
 
 #include <map>
@@ -9,12 +9,13 @@
 
 #include "host/ledger.h"
 #include "host/world_buffer.h"
+#include "host/world_registry.h"
 
 namespace host {
 
 class FrameWorlds {
  public:
-  explicit FrameWorlds(Ledger& ledger) : ledger_(ledger) {}
+  FrameWorlds(Ledger& ledger, WorldRegistry& registry) : ledger_(ledger), registry_(registry) {}
   FrameWorlds(const FrameWorlds&) = delete;
   FrameWorlds& operator=(const FrameWorlds&) = delete;
 
@@ -24,9 +25,15 @@ class FrameWorlds {
   PF_Err dispose_world(const PF_EffectWorld& world);
 
  private:
+  struct MadeWorld {
+    std::unique_ptr<WorldBuffer> buffer;
+    WorldRegistry::Registration registration;  // ends before the world goes
+  };
+
   Ledger& ledger_;
-  std::mutex mutex_;  // the plug-in may call from the render's own threads
-  std::map<const void*, std::unique_ptr<WorldBuffer>> worlds_;  // by platform_ref
+  WorldRegistry& registry_;
+  std::mutex mutex_;                         // the plug-in may call from the render's own threads
+  std::map<const void*, MadeWorld> worlds_;  // by platform_ref
 };
 
 }  // namespace host

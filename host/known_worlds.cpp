@@ -2,14 +2,16 @@
 
 #include "host/call_context.h"
 #include "host/frame_context.h"
+#include "host/session.h"
 
 namespace host {
 
 const WorldBuffer* find_world(const PF_EffectWorld& record) {
-  if (const CallContext* call = current_call(); call != nullptr && call->frame != nullptr) {
+  const CallContext* call = current_call();
+  if (call != nullptr && call->frame != nullptr) {
     if (const WorldBuffer* world = call->frame->layers().find(record)) return world;
   }
-  return registered_world(record);
+  return call != nullptr ? call->session->worlds().find(record) : nullptr;
 }
 
 std::optional<PixelDepth> find_depth(const PF_EffectWorld& record) {

@@ -3,9 +3,9 @@
 // (same identity, pixel data, row bytes, width and height as handed out), so the host never reads
 // or writes pixels through a record it cannot vouch for.
 //
-// The running frame's layers and output, the worlds sampled and filled once a pixel, are fixed for
-// the frame and found through the current call without a lock; any other world through the
-// registry of live worlds (world_buffer.h).
+// Worlds are found through the current call: the running frame's layers and output, the worlds
+// sampled and filled once a pixel, are fixed for the frame and found without a lock; any other
+// world through the session's registry (world_registry.h). Outside any call no record counts.
 #pragma once
 
 #include <optional>

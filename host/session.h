@@ -1,5 +1,5 @@
 // One run of the host: the ledger, call log and fault plan, the suites on offer, the memory
-// handles handed out and the effects made in it. The functions the plug-in calls without any
+// handles and worlds handed out and the effects made in it. The functions the plug-in calls without any
 // context argument find their session through the calling thread's current call (call_context.h).
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "host/handle_store.h"
 #include "host/ledger.h"
 #include "host/suite_registry.h"
+#include "host/world_registry.h"
 #include "pf_host_interface.h"
 
 namespace host {
@@ -30,6 +31,8 @@ class Session {
   FaultPlan& faults() { return faults_; }
   SuiteRegistry& suites() { return suites_; }
   HandleStore& handles() { return handles_; }
+  // The worlds handed to the plug-in outside a frame's own layers and output (world_registry.h).
+  WorldRegistry& worlds() { return worlds_; }
 
   // Hands out the next plug-in id (1, 2, ...) to a plug-in registering under `name`.
   AEGP_PluginID register_plugin(std::string name);
@@ -54,6 +57,7 @@ class Session {
   FaultPlan faults_;
   SuiteRegistry suites_;
   HandleStore handles_;
+  WorldRegistry worlds_;
   mutable std::mutex registrations_mutex_;
   std::vector<std::string> registrations_;
   mutable std::mutex effects_mutex_;

@@ -3,42 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <mutex>
-#include <unordered_map>
 #include <utility>
 
 #include "sampling/channel.h"
 
 namespace host {
 namespace {
-
-// Where each live world is, by the identity in its record. Moves tell it the world's new place.
-class WorldRegistry {
- public:
-  void set(const void* identity, const WorldBuffer* world) {
-    std::lock_guard lock(mutex_);
-    worlds_[identity] = world;
-  }
-  void remove(const void* identity) {
-    std::lock_guard lock(mutex_);
-    worlds_.erase(identity);
-  }
-  const WorldBuffer* find(const PF_EffectWorld& record) {
-    if (record.platform_ref == nullptr) return nullptr;
-    std::lock_guard lock(mutex_);
-    const auto found = worlds_.find(record.platform_ref);
-    return found != worlds_.end() && found->second->describes(record) ? found->second : nullptr;
-  }
-
- private:
-  std::mutex mutex_;
-  std::unordered_map<const void*, const WorldBuffer*> worlds_;
-};
-
-WorldRegistry& registry() {
-  static WorldRegistry registry;
-  return registry;
-}
 
 template <typename Pixel>
 Pixel converted(const PF_Pixel& color) noexcept;
@@ -112,10 +82,6 @@ void fill_rows(PixelDepth depth, std::byte* data, A_long rowbytes, A_long width,
 
 }  // namespace
 
-const WorldBuffer* registered_world(const PF_EffectWorld& record) {
-  return registry().find(record);
-}
-
 PF_Pixel16 to_pixel16(const PF_Pixel& color) noexcept {
   const auto scale = [](A_u_char v) { return sampling::convert_channel<A_u_short>(v); };
   return {scale(color.alpha), scale(color.red), scale(color.green), scale(color.blue)};
@@ -157,7 +123,6 @@ WorldBuffer::WorldBuffer(A_long width, A_long height, PixelDepth depth, A_long r
   world_.extent_hint = {0, 0, width, height};
   world_.platform_ref = identity_.get();
   world_.pix_aspect_ratio = {1, 1};
-  registry().set(identity_.get(), this);
 }
 
 void WorldBuffer::clear_padding() noexcept {
@@ -169,9 +134,7 @@ void WorldBuffer::clear_padding() noexcept {
   }
 }
 
-WorldBuffer::~WorldBuffer() {
-  unregister();
-}
+WorldBuffer::~WorldBuffer() = default;
 
 WorldBuffer::WorldBuffer(WorldBuffer&& other) noexcept
     : depth_(other.depth_),
@@ -181,13 +144,10 @@ WorldBuffer::WorldBuffer(WorldBuffer&& other) noexcept
       rowbytes_(std::exchange(other.rowbytes_, 0)),
       pixels_(std::move(other.pixels_)),
       identity_(std::move(other.identity_)),
-      world_(std::exchange(other.world_, PF_EffectWorld{})) {
-  reregister();
-}
+      world_(std::exchange(other.world_, PF_EffectWorld{})) {}
 
 WorldBuffer& WorldBuffer::operator=(WorldBuffer&& other) noexcept {
   if (this != &other) {
-    unregister();
     depth_ = other.depth_;
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
@@ -196,17 +156,8 @@ WorldBuffer& WorldBuffer::operator=(WorldBuffer&& other) noexcept {
     pixels_ = std::move(other.pixels_);
     identity_ = std::move(other.identity_);
     world_ = std::exchange(other.world_, PF_EffectWorld{});
-    reregister();
   }
   return *this;
-}
-
-void WorldBuffer::unregister() noexcept {
-  if (identity_) registry().remove(identity_.get());
-}
-
-void WorldBuffer::reregister() noexcept {
-  if (identity_) registry().set(identity_.get(), this);
 }
 
 bool WorldBuffer::describes(const PF_EffectWorld& record) const noexcept {

@@ -2,10 +2,9 @@
 // with an optional row padding beyond the width, and the PF_EffectWorld record that describes
 // them to a plug-in.
 //
-// Every live WorldBuffer is known to a registry (registered_world), so the host can find the world
-// behind any record a plug-in hands back (known_worlds.h) and can refuse a record that does not
-// describe one of its worlds exactly; the host never reads or writes pixels through a record it
-// cannot vouch for. The registry keeps where each world is, not a copy of its geometry.
+// Each world has an identity of its own (its record's platform_ref), so the host can tell whether a
+// record a plug-in hands back describes it exactly (describes) and never reads or writes pixels
+// through a record it cannot vouch for (known_worlds.h).
 #pragma once
 
 #include <cstddef>
@@ -21,12 +20,6 @@
 #include "pf_host_interface.h"
 
 namespace host {
-
-class WorldBuffer;
-
-// The live WorldBuffer `record` describes exactly (see WorldBuffer::describes), or null.
-// Thread-safe; the answer stays valid while that world lives where it is.
-const WorldBuffer* registered_world(const PF_EffectWorld& record);
 
 // An 8-bit colour in a deeper depth, each channel as convert_channel (sampling/channel.h) gives it.
 PF_Pixel16 to_pixel16(const PF_Pixel& color) noexcept;
@@ -121,8 +114,6 @@ class WorldBuffer {
     return reinterpret_cast<Pixel*>(pixels_.get() + static_cast<std::ptrdiff_t>(y) * rowbytes_);
   }
   void check_pixel_type(PixelDepth requested) const;
-  void unregister() noexcept;
-  void reregister() noexcept;  // after a move: the registry learns where the world is now
 
   PixelDepth depth_;
   A_long width_;
@@ -130,7 +121,7 @@ class WorldBuffer {
   A_long row_padding_;
   A_long rowbytes_;
   ZeroedBytes pixels_;
-  // A unique address that names this world in the registry; moves with the pixels.
+  // A unique address that names this world in its record; moves with the pixels.
   std::unique_ptr<char> identity_;
   PF_EffectWorld world_;
 };
