@@ -66,6 +66,8 @@ using LayerSupplier = std::function<void(PF_ParamIndex index, double seconds, PF
 
 class Effect {
  public:
+  // The effect is one of `session`'s live effects (Session::find_effect) until it is destroyed;
+  // the session must outlive it.
   Effect(const Module& module, Session& session, EffectSettings settings = {});
   Effect(PF_EntryPointFunc entry_point, Session& session, EffectSettings settings = {});
   ~Effect();
