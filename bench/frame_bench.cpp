@@ -87,8 +87,7 @@ std::string FrameBench::RenderOnce() {
   request.depth = depth_;
   request.input = &input_;
   if (gap_) request.layers[kGapLayer] = &*gap_;
-  // As fxhost: progress counted, not kept; each frame renders into the world of the frame before.
-  request.record_progress = false;
+  // As fxhost: no test hooks; each frame renders into the world of the frame before.
   if (previous_) request.recycled_output = &*previous_;
   host::RenderedFrame frame = host::render_frame(effect_, request);
   if (frame.err() != PF_Err_NONE) return "the frame failed with result " + std::to_string(frame.err());

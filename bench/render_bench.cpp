@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/area_sampling.h"
+#include "host/session.h"
 #include "host/world_buffer.h"
 #include "ratio_reporter.h"
 #include "render/compose_frame.h"
@@ -121,6 +122,10 @@ void LongestWalk(benchmark::State& state) {
 template <typename Pixel, PF_Err (*kSample)(PF_Fixed, PF_Fixed, const PF_SampPB*, Pixel*)>
 void SampleGapImage(benchmark::State& state) {
   host::WorldBuffer layer = MakeLayer(kWidth, kHeight, DepthOf<Pixel>());
+  // The host samples only worlds it handed out, found through the current call.
+  host::Session session;
+  host::CallScope scope(session, nullptr);
+  const host::WorldRegistry::Registration handed_out = session.worlds().add(layer);
   const int32_t tile_width = kWidth / kColumns;
   const int32_t tile_height = kHeight / kRows;
   const GapImagePlan plan = PlanGapImage(kWidth, kHeight, tile_width, tile_height, 0);

@@ -18,7 +18,7 @@ constexpr A_Err A_Err_PARAMETER = 3;
 
 // The effect of the running command, or null with the misuse noted.
 Effect* current_effect_for(const char* op) {
-  Effect* effect = Session::current_effect();
+  Effect* effect = current_call()->effect;
   if (effect == nullptr)
     current_session().ledger().note_misuse(std::string(op) + " outside an effect's command");
   return effect;
@@ -34,6 +34,9 @@ A_Err AEGP_GetNewEffectForEffect(AEGP_PluginID plugin_id, PF_ProgPtr effect_ref,
     return fault->code_or(A_Err_GENERIC);
   Effect* owner = Effect::from_ref(effect_ref);
   if (owner == nullptr) return A_Err_PARAMETER;
+  // References are held by the running command's effect; another effect's name is refused.
+  if (owner != current_call()->effect)
+    return refuse("AEGP_GetNewEffectForEffect of an effect whose command is not running");
   if (effect == nullptr) return refuse("AEGP_GetNewEffectForEffect without an out reference");
   *effect = owner->controls().new_effect();
   return 0;

@@ -7,12 +7,12 @@
 //
 // Each function returns 0 and writes the sample to *dst, or returns PF_Err_BAD_CALLBACK_PARAM for
 // a null block, source or destination, a negative radius, or a source that is not a live world of
-// this host in the function's depth (see find_depth in host/world_buffer.h). On an error a
+// this host in the function's depth (see host/known_worlds.h). On an error a
 // non-null *dst is set to transparent black. Inline, so the sampling suites' operations, called
 // once a pixel, reach the rule with no call between.
 #pragma once
 
-#include "host/world_buffer.h"
+#include "host/known_worlds.h"
 #include "pf_host_interface.h"
 #include "sampling/area_sampling.h"
 

@@ -20,7 +20,13 @@ Effect::Effect(PF_EntryPointFunc entry_point, Session& session, EffectSettings s
       settings_(settings),
       interact_(standard_interact_callbacks()),
       utils_(standard_util_callbacks()),
-      controls_(session.ledger()) {}
+      controls_(session.ledger()) {
+  session_.add_effect(effect_ref(), *this);
+}
+
+Effect::~Effect() {
+  session_.remove_effect(effect_ref());
+}
 
 PF_InData Effect::make_in_data() {
   PF_InData in{};
@@ -57,7 +63,7 @@ CommandResult Effect::run(PF_Cmd cmd, const CommandInputs& inputs) {
   result.out = inputs.out.value_or(PF_OutData{});
   const PF_Handle sequence_before = result.out.sequence_data;
   {
-    CallScope scope(session_, this);
+    CallScope scope(session_, this, inputs.frame);
     result.err = entry_point_(cmd, &in, &result.out, inputs.params, inputs.output, inputs.extra);
   }
   keep_handles(cmd, result.out, sequence_before);
@@ -87,9 +93,12 @@ void Effect::keep_handles(PF_Cmd cmd, const PF_OutData& out, PF_Handle sequence_
   }
 }
 
-void Effect::note_wrong_ref() {
-  if (Session* session = Session::current())
-    session->ledger().note_misuse("a callback with a wrong effect_ref");
+Effect* Effect::look_up_ref(PF_ProgPtr effect_ref) {
+  Session* session = Session::current();
+  if (session == nullptr) return nullptr;
+  if (Effect* effect = session->find_effect(effect_ref)) return effect;
+  session->ledger().note_misuse("a callback with a wrong effect_ref");
+  return nullptr;
 }
 
 PF_Err Effect::add_param(PF_ParamIndex index, const PF_ParamDef* def) {
@@ -106,8 +115,9 @@ PF_Err Effect::checkout_param(PF_ParamIndex index, A_long what_time, A_u_long ti
   const double seconds = static_cast<double>(what_time) / time_scale;
   params_.checkout(index, seconds, *param);
   if (param->param_type == PF_Param_LAYER) {
-    if (const FrameContext* frame = FrameContext::current_for(*this)) {
-      frame->supply_layer(index, param->u.ld);
+    const CallContext* call = current_call();
+    if (const FrameContext* frame = call != nullptr ? call->frame_of(*this) : nullptr) {
+      frame->layers().supply_layer(index, param->u.ld);
     } else if (layer_supplier_) {
       layer_supplier_(index, seconds, param->u.ld);
     }

@@ -48,7 +48,8 @@ struct CommandInputs {
   void* extra = nullptr;
   std::optional<PF_OutData> out;  // the out-data the command starts from; zeroed if not given
   std::optional<CommandTime> time =
-      {};  // in_data's current_time, time_step, time_scale; settings if not given
+      {};                         // in_data's current_time, time_step, time_scale; settings if not given
+  FrameContext* frame = nullptr;  // the frame the command works on (smart pre-render and render)
 };
 
 struct CommandResult {
@@ -65,8 +66,11 @@ using LayerSupplier = std::function<void(PF_ParamIndex index, double seconds, PF
 
 class Effect {
  public:
+  // The effect is one of `session`'s live effects (Session::find_effect) until it is destroyed;
+  // the session must outlive it.
   Effect(const Module& module, Session& session, EffectSettings settings = {});
   Effect(PF_EntryPointFunc entry_point, Session& session, EffectSettings settings = {});
+  ~Effect();
   Effect(const Effect&) = delete;
   Effect& operator=(const Effect&) = delete;
 
@@ -120,13 +124,14 @@ class Effect {
   // The in-data of a command at the current settings.
   PF_InData make_in_data();
 
-  // The effect an effect_ref names, if it is the one whose command is running on this thread;
-  // otherwise null, with the misuse noted.
+  // The live effect of the current call's session that effect_ref names; otherwise null, with the
+  // misuse noted. The running command's own effect, the usual answer (a callback a sample or a
+  // tile), is found without a look-up in the session's table.
   static Effect* from_ref(PF_ProgPtr effect_ref) {
-    Effect* effect = Session::current_effect();
-    if (effect != nullptr && effect->effect_ref() == effect_ref) return effect;
-    note_wrong_ref();
-    return nullptr;
+    const CallContext* call = current_call();
+    if (call != nullptr && call->effect != nullptr && call->effect->effect_ref() == effect_ref) [[likely]]
+      return call->effect;
+    return look_up_ref(effect_ref);
   }
 
   // The work behind the interact callbacks (after their gate).
@@ -135,8 +140,8 @@ class Effect {
   PF_Err checkin_param(const PF_ParamDef* param);
 
  private:
-  // Notes a callback whose effect_ref is not the running command's as misuse.
-  static void note_wrong_ref();
+  // from_ref through the session's table; a reference it does not know is noted as misuse.
+  static Effect* look_up_ref(PF_ProgPtr effect_ref);
   void keep_handles(PF_Cmd cmd, const PF_OutData& out, PF_Handle sequence_before);
   CommandResult send_user_change(PF_ParamIndex index);  // USER_CHANGED_PARAM, then the UI update
 

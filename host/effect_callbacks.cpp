@@ -3,6 +3,7 @@
 #include "host/frame_context.h"
 #include "host/gate.h"
 #include "host/host_functions.h"
+#include "host/known_worlds.h"
 #include "host/not_provided.h"
 #include "host/world_buffer.h"
 
@@ -38,30 +39,36 @@ PF_Err add_param(PF_ProgPtr effect_ref, PF_ParamIndex index, PF_ParamDefPtr def)
   return effect->add_param(index, def);
 }
 
-// During a frame, abort and progress answer as the frame's request says (see render_frame.h);
-// outside one they always answer 0.
+// The frame the current call renders for `effect`, or null.
+FrameContext* running_frame(const Effect& effect) {
+  return current_call()->frame_of(effect);
+}
+
+// During a frame, abort and progress answer as the frame's test hooks say (see render_frame.h);
+// outside one, and without hooks, they always answer 0.
 PF_Err abort(PF_ProgPtr effect_ref) {
   if (auto fault = gate("abort", effect_ref)) return fault->code_or(PF_Interrupt_CANCEL);
   Effect* effect = Effect::from_ref(effect_ref);
   if (effect == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  FrameContext* frame = FrameContext::current_for(*effect);
-  return frame != nullptr ? frame->abort() : PF_Err_NONE;
+  FrameContext* frame = running_frame(*effect);
+  return frame != nullptr ? frame->progress().abort() : PF_Err_NONE;
 }
 
 [[gnu::noinline]] PF_Err progress_through_gate(PF_ProgPtr effect_ref, A_long current, A_long total) {
   if (auto fault = gate("progress", effect_ref, current, total)) return fault->code_or(PF_Interrupt_CANCEL);
   Effect* effect = Effect::from_ref(effect_ref);
   if (effect == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  FrameContext* frame = FrameContext::current_for(*effect);
-  return frame != nullptr ? frame->progress(current, total) : PF_Err_NONE;
+  FrameContext* frame = running_frame(*effect);
+  return frame != nullptr ? frame->progress().report(current, total) : PF_Err_NONE;
 }
 
 // Called once a tile. The usual case, a quiet gate and the running frame's own effect, costs a
 // few loads and no saved registers; everything else takes the full path above.
 PF_Err progress(PF_ProgPtr effect_ref, A_long current, A_long total) {
-  Effect* effect = Session::current_effect();
-  if (effect != nullptr && effect->effect_ref() == effect_ref && gate_is_quiet()) [[likely]] {
-    if (FrameContext* frame = FrameContext::current_for(*effect)) return frame->progress(current, total);
+  const CallContext* call = current_call();
+  if (call != nullptr && call->frame != nullptr && call->effect->effect_ref() == effect_ref &&
+      gate_is_quiet(*call->session)) [[likely]] {
+    return call->frame->progress().report(current, total);
   }
   return progress_through_gate(effect_ref, current, total);
 }

@@ -30,12 +30,11 @@ template <typename... Args>
   return pass_gate(op, describe_args(args...));
 }
 
-// Whether a call would pass the gate with nothing to do: a session whose log is not recording and
-// whose fault plan is quiet. An operation made once a tile may test this first and keep the whole
-// gate out of its way.
-inline bool gate_is_quiet() {
-  Session* session = Session::current();
-  return session != nullptr && !session->log().recording() && session->faults().quiet();
+// Whether a call in `session` would pass the gate with nothing to do: a session whose log is not recording
+// and whose fault plan is quiet. An operation made once a tile may test this first and keep the whole gate
+// out of its way.
+inline bool gate_is_quiet(Session& session) {
+  return !session.log().recording() && session.faults().quiet();
 }
 
 template <typename... Args>

@@ -1,6 +1,6 @@
 // The host functions that reach the plug-in through suites and the utility callbacks and get no
-// context argument: they work on the calling thread's current session. Each goes through the gate
-// under its own name.
+// context argument: they work on the session of the current call (call_context.h). Each goes
+// through the gate under its own name.
 #pragma once
 
 #include "pf_host_interface.h"

@@ -20,8 +20,11 @@ namespace {
 // as misuse and the data stays held, so the ledger reports it.
 class PreRenderData {
  public:
-  PreRenderData(Effect& effect, const PF_PreRenderOutput& output)
-      : effect_(effect), data_(output.pre_render_data), delete_func_(output.delete_pre_render_data_func) {}
+  PreRenderData(Effect& effect, FrameContext& frame, const PF_PreRenderOutput& output)
+      : effect_(effect),
+        frame_(frame),
+        data_(output.pre_render_data),
+        delete_func_(output.delete_pre_render_data_func) {}
   ~PreRenderData() { release(); }
   PreRenderData(const PreRenderData&) = delete;
   PreRenderData& operator=(const PreRenderData&) = delete;
@@ -42,7 +45,7 @@ class PreRenderData {
     void* data = std::exchange(data_, nullptr);
     if (data == nullptr) return;
     if (delete_func_ != nullptr) {
-      CallScope scope(effect_.session(), &effect_);
+      CallScope scope(effect_.session(), &effect_, &frame_);
       delete_func_(data);
     } else {
       effect_.session().ledger().note_misuse(
@@ -53,6 +56,7 @@ class PreRenderData {
 
  private:
   Effect& effect_;
+  FrameContext& frame_;
   void* data_;
   PF_DeletePreRenderDataFunc delete_func_;
 };
@@ -70,9 +74,10 @@ PF_RenderRequest default_request(const WorldBuffer& input) {
 RenderedFrame render_frame(Effect& effect, const FrameRequest& request) {
   effect.session().faults().mark(kFirstFrameMark);
   FrameContext frame(effect, request);
-  FrameScope scope(frame);
+  const bool keep_settings = request.test_hooks && request.test_hooks->keep_settings;
   CommandInputs inputs;
   inputs.time = CommandTime{request.current_time, request.time_step, request.time_scale};
+  inputs.frame = &frame;
 
   PF_PreRenderInput pre_input{};
   pre_input.output_request = request.output_request.value_or(default_request(*request.input));
@@ -85,8 +90,8 @@ RenderedFrame render_frame(Effect& effect, const FrameRequest& request) {
   inputs.extra = &pre_extra;
   CommandResult pre_render = effect.run(PF_Cmd_SMART_PRE_RENDER, inputs);
 
-  PreRenderData data(effect, pre_output);
-  std::vector<std::byte> settings_after_pre_render = data.bytes();
+  PreRenderData data(effect, frame, pre_output);
+  std::vector<std::byte> settings_after_pre_render = keep_settings ? data.bytes() : std::vector<std::byte>{};
   std::optional<CommandResult> render;
   std::vector<std::byte> settings_after_render;
   if (pre_render.err == PF_Err_NONE && request.render) {
@@ -98,20 +103,20 @@ RenderedFrame render_frame(Effect& effect, const FrameRequest& request) {
     PF_SmartRenderExtra render_extra{&render_input, &render_callbacks};
     inputs.extra = &render_extra;
     render = effect.run(PF_Cmd_SMART_RENDER, inputs);
-    settings_after_render = data.bytes();
+    if (keep_settings) settings_after_render = data.bytes();
   }
   data.release();
-  frame.release_checkouts();
+  frame.layers().release_checkouts();
 
-  RenderedFrame result(frame.take_output());
+  RenderedFrame result(frame.layers().take_output());
   result.pre_render = pre_render;
   result.pre_render_output = pre_output;
   result.settings_after_pre_render = std::move(settings_after_pre_render);
   result.settings_after_render = std::move(settings_after_render);
-  result.layer_checkouts = frame.layer_checkouts();
+  result.layer_checkouts = frame.layers().checkout_calls();
   result.render = render;
-  result.progress = frame.progress_calls();
-  result.abort_calls = frame.abort_calls();
+  result.progress = frame.progress().calls();
+  result.abort_calls = frame.progress().abort_calls();
   return result;
 }
 

@@ -20,6 +20,26 @@
 
 namespace host {
 
+// What a test may change in a frame, or watch of it. A frame rendered without hooks (as fxhost
+// renders) changes nothing, keeps no progress calls and copies no pre-render data.
+struct FrameTestHooks {
+  // Changes the input's record before checkout_layer_pixels hands it out (e.g. a short rowbytes).
+  std::function<void(PF_EffectWorld&)> edit_input_record;
+  // What checkout_layer answers, instead of the requested rectangle clipped to the layer and the
+  // layer's bounds.
+  std::optional<PF_CheckoutResult> checkout_answer;
+  // What the output holds before the render, instead of transparent black (or, in a recycled
+  // world, the earlier frame's pixels).
+  std::optional<PF_Pixel> output_fill;
+  // abort and progress answer PF_Interrupt_CANCEL from their Nth call of this frame on (0: never).
+  long cancel_from_abort_call = 0;
+  long cancel_from_progress_call = 0;
+  // Keep each progress call (RenderedFrame::progress) and the pre-render data's bytes
+  // (RenderedFrame::settings_after_pre_render, settings_after_render).
+  bool record_progress = true;
+  bool keep_settings = true;
+};
+
 struct FrameRequest {
   // The frame's time: current_time / time_scale seconds.
   A_long current_time = 0;
@@ -39,33 +59,22 @@ struct FrameRequest {
   std::optional<A_long> output_width;
   std::optional<A_long> output_height;
   A_long output_row_padding = 0;
-  // What the output holds before the render (transparent black unless given).
-  std::optional<PF_Pixel> output_fill;
   // A world of an earlier frame (RenderedFrame::output) to render into instead of a new one: taken
   // (moved from) when it has the output's size, depth and row padding. As the application's output
-  // worlds, its pixels keep the earlier frame's until the effect writes them (output_fill, if
-  // given, is applied); its padding is zeroed. A render of many frames then allocates and clears
-  // no world per frame.
+  // worlds, its pixels keep the earlier frame's until the effect writes them; its padding is zeroed.
+  // A render of many frames then allocates and clears no world per frame.
   WorldBuffer* recycled_output = nullptr;
 
-  // The pre-render: the output request (the whole input, whole frame, all channels unless given),
-  // the output rectangles the host hands over (empty unless given), and what checkout_layer
-  // answers (unless given: the requested rectangle clipped to the layer, and the layer's bounds).
+  // The pre-render: the output request (the whole input, whole frame, all channels unless given)
+  // and the output rectangles the host hands over (empty unless given).
   std::optional<PF_RenderRequest> output_request;
   PF_LRect result_rect = {};
   PF_LRect max_result_rect = {};
-  std::optional<PF_CheckoutResult> checkout_answer;
 
   // false: the frame is discarded after pre-render without being rendered.
   bool render = true;
-  // abort and progress answer PF_Interrupt_CANCEL from their Nth call of this frame on (0: never).
-  long cancel_from_abort_call = 0;
-  long cancel_from_progress_call = 0;
-  // false: progress calls are counted (for cancel_from_progress_call) but not kept, and
-  // RenderedFrame::progress stays empty; a frame of a million tiles makes a million calls.
-  bool record_progress = true;
-  // Changes the input's record before checkout_layer_pixels hands it out (e.g. a short rowbytes).
-  std::function<void(PF_EffectWorld&)> edit_input_record;
+  // Absent for a frame rendered as the application renders it.
+  std::optional<FrameTestHooks> test_hooks;
 };
 
 // One checkout_layer call of the pre-render, as the plug-in made it.
@@ -84,15 +93,15 @@ struct RenderedFrame {
   CommandResult pre_render;
   // The pre-render output as the plug-in left it (pre_render_data is freed by now: only its value).
   PF_PreRenderOutput pre_render_output = {};
-  // The pre-render data's bytes right after pre-render and after render (empty when there was
-  // none, or when the frame was not rendered).
+  // The pre-render data's bytes right after pre-render and after render, kept when the test hooks
+  // ask (empty when there was none, or when the frame was not rendered).
   std::vector<std::byte> settings_after_pre_render;
   std::vector<std::byte> settings_after_render;
   std::vector<LayerCheckoutCall> layer_checkouts;
 
   // Absent when the frame was not rendered (pre-render failed, or the request said so).
   std::optional<CommandResult> render;
-  // Each progress call of the render: (current, total).
+  // Each progress call of the render, (current, total), kept when the test hooks ask.
   std::vector<std::pair<A_long, A_long>> progress;
   long abort_calls = 0;
   WorldBuffer output;

@@ -19,15 +19,20 @@ std::vector<std::string> Session::registrations() const {
   return registrations_;
 }
 
-CallScope::CallScope(Session& session, Effect* effect)
-    : previous_session_(detail::tls_session), previous_effect_(detail::tls_effect) {
-  detail::tls_session = &session;
-  detail::tls_effect = effect;
+Effect* Session::find_effect(PF_ProgPtr effect_ref) const {
+  std::lock_guard lock(effects_mutex_);
+  const auto found = effects_.find(effect_ref);
+  return found == effects_.end() ? nullptr : found->second;
 }
 
-CallScope::~CallScope() {
-  detail::tls_session = previous_session_;
-  detail::tls_effect = previous_effect_;
+void Session::add_effect(PF_ProgPtr effect_ref, Effect& effect) {
+  std::lock_guard lock(effects_mutex_);
+  effects_[effect_ref] = &effect;
+}
+
+void Session::remove_effect(PF_ProgPtr effect_ref) {
+  std::lock_guard lock(effects_mutex_);
+  effects_.erase(effect_ref);
 }
 
 }  // namespace host

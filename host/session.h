@@ -1,41 +1,23 @@
-// One run of the host: the ledger, call log and fault plan, the suites on offer and the memory
-// handles handed out. The functions the plug-in calls without any context argument (the basic
-// suite, the handle suite, the ANSI functions) find their session through the calling thread:
-// a CallScope sets it around each call into the plug-in.
+// One run of the host: the ledger, call log and fault plan, the suites on offer, the memory
+// handles and worlds handed out and the effects made in it. The functions the plug-in calls without any
+// context argument find their session through the calling thread's current call (call_context.h).
 #pragma once
 
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "host/call_context.h"
 #include "host/call_log.h"
 #include "host/fault_plan.h"
 #include "host/handle_store.h"
 #include "host/ledger.h"
 #include "host/suite_registry.h"
+#include "host/world_registry.h"
 #include "pf_host_interface.h"
 
 namespace host {
-
-class Effect;
-class Session;
-
-// The host library is linked into programs, never into a library loaded at run time, so its
-// thread-locals take the program's own model: one load relative to the thread pointer, where code
-// built position-independent would otherwise set up a call to the run-time resolver, with the
-// registers it saves, in every host call that reads them.
-#if defined(__ELF__)
-#define ZELKRA_HOST_TLS __attribute__((tls_model("initial-exec")))
-#else
-#define ZELKRA_HOST_TLS
-#endif
-
-namespace detail {
-// The calling thread's current session and effect (see CallScope). Inline, as every host call
-// reads them: a frame of a million tiles or samples makes millions of calls.
-inline thread_local Session* tls_session ZELKRA_HOST_TLS = nullptr;
-inline thread_local Effect* tls_effect ZELKRA_HOST_TLS = nullptr;
-}  // namespace detail
 
 class Session {
  public:
@@ -49,15 +31,25 @@ class Session {
   FaultPlan& faults() { return faults_; }
   SuiteRegistry& suites() { return suites_; }
   HandleStore& handles() { return handles_; }
+  // The worlds handed to the plug-in outside a frame's own layers and output (world_registry.h).
+  WorldRegistry& worlds() { return worlds_; }
 
   // Hands out the next plug-in id (1, 2, ...) to a plug-in registering under `name`.
   AEGP_PluginID register_plugin(std::string name);
   // The names plug-ins registered under, in order.
   std::vector<std::string> registrations() const;
 
-  // The session and effect of the calling thread's current call into the plug-in, or null.
-  static Session* current() { return detail::tls_session; }
-  static Effect* current_effect() { return detail::tls_effect; }
+  // The effect an effect reference names among the live effects of this session, or null.
+  // Effects enter and leave the table as they are made and destroyed.
+  Effect* find_effect(PF_ProgPtr effect_ref) const;
+  void add_effect(PF_ProgPtr effect_ref, Effect& effect);
+  void remove_effect(PF_ProgPtr effect_ref);
+
+  // The session of the calling thread's current call into the plug-in, or null.
+  static Session* current() {
+    const CallContext* call = current_call();
+    return call != nullptr ? call->session : nullptr;
+  }
 
  private:
   Ledger ledger_;
@@ -65,26 +57,16 @@ class Session {
   FaultPlan faults_;
   SuiteRegistry suites_;
   HandleStore handles_;
+  WorldRegistry worlds_;
   mutable std::mutex registrations_mutex_;
   std::vector<std::string> registrations_;
+  mutable std::mutex effects_mutex_;
+  std::unordered_map<PF_ProgPtr, Effect*> effects_;
 };
 
 // The current session; only valid after the gate let a call through (it refuses calls without one).
 inline Session& current_session() {
-  return *detail::tls_session;
+  return *current_call()->session;
 }
-
-// Makes `session` and `effect` the calling thread's current ones for its lifetime; nests.
-class CallScope {
- public:
-  CallScope(Session& session, Effect* effect);
-  ~CallScope();
-  CallScope(const CallScope&) = delete;
-  CallScope& operator=(const CallScope&) = delete;
-
- private:
-  Session* previous_session_;
-  Effect* previous_effect_;
-};
 
 }  // namespace host

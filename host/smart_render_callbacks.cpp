@@ -1,5 +1,5 @@
 // The callbacks of the two smart-render passes (PF_PreRenderCallbacks, PF_SmartRenderCallbacks).
-// Each passes the gate under its own name, then works on the calling thread's current frame.
+// Each passes the gate under its own name, then works on the layers of the frame the current call renders.
 #include "host/smart_render_callbacks.h"
 
 #include "host/frame_context.h"
@@ -18,7 +18,7 @@ PF_Err checkout_layer(PF_ProgPtr effect_ref, PF_ParamIndex index, A_long checkou
   if (req == nullptr || result == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   FrameContext* frame = FrameContext::current(effect_ref);
   if (frame == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  return frame->checkout_layer(index, checkout_id, *req, what_time, time_step, time_scale, *result);
+  return frame->layers().checkout_layer(index, checkout_id, *req, what_time, time_step, time_scale, *result);
 }
 
 PF_Err checkout_layer_pixels(PF_ProgPtr effect_ref, A_long checkout_id, PF_EffectWorld** pixels) {
@@ -27,7 +27,7 @@ PF_Err checkout_layer_pixels(PF_ProgPtr effect_ref, A_long checkout_id, PF_Effec
   }
   FrameContext* frame = FrameContext::current(effect_ref);
   if (frame == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  return frame->checkout_layer_pixels(checkout_id, pixels);
+  return frame->layers().checkout_layer_pixels(checkout_id, pixels);
 }
 
 PF_Err checkin_layer_pixels(PF_ProgPtr effect_ref, A_long checkout_id) {
@@ -36,14 +36,14 @@ PF_Err checkin_layer_pixels(PF_ProgPtr effect_ref, A_long checkout_id) {
   }
   FrameContext* frame = FrameContext::current(effect_ref);
   if (frame == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  return frame->checkin_layer_pixels(checkout_id);
+  return frame->layers().checkin_layer_pixels(checkout_id);
 }
 
 PF_Err checkout_output(PF_ProgPtr effect_ref, PF_EffectWorld** output) {
   if (auto fault = gate("checkout_output", effect_ref)) return fault->code_or(PF_Err_INTERNAL_STRUCT_DAMAGED);
   FrameContext* frame = FrameContext::current(effect_ref);
   if (frame == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  return frame->checkout_output(output);
+  return frame->layers().checkout_output(output);
 }
 
 }  // namespace

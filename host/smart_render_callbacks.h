@@ -1,4 +1,4 @@
-// The callback tables of the smart-render passes. They work on the calling thread's current frame
+// The callback tables of the smart-render passes. They work on the frame of the current call
 // (see frame_context.h); outside a frame they fail with PF_Err_BAD_CALLBACK_PARAM.
 //
 // Stable operation names: checkout_layer, checkout_layer_pixels, checkin_layer_pixels,

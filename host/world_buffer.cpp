@@ -1,86 +1,14 @@
 #include "host/world_buffer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
-#include <mutex>
-#include <unordered_map>
 #include <utility>
 
 #include "sampling/channel.h"
 
 namespace host {
 namespace {
-
-// What the registry remembers of each live world: enough to recognise its record exactly.
-struct RegisteredWorld {
-  PixelDepth depth;
-  const void* data;
-  A_long rowbytes;
-  A_long width;
-  A_long height;
-};
-
-// Worlds are looked up once per host call that takes one (a fill, an area sample: millions a frame,
-// from several threads). Each thread keeps the last world it found; the registry's generation, which
-// every removal advances, tells whether that world may have gone since, so a repeated lookup of a live
-// world takes no lock.
-class WorldRegistry {
- public:
-  void add(const void* identity, const RegisteredWorld& world) {
-    std::lock_guard lock(mutex_);
-    worlds_[identity] = world;
-  }
-  void remove(const void* identity) {
-    std::lock_guard lock(mutex_);
-    worlds_.erase(identity);
-    generation_.fetch_add(1, std::memory_order_release);
-  }
-  std::optional<PixelDepth> find(const PF_EffectWorld& world) {
-    const RegisteredWorld* known = lookup(world);
-    if (known == nullptr) return std::nullopt;
-    return known->depth;
-  }
-  bool has_depth(const PF_EffectWorld& world, PixelDepth depth) {
-    const RegisteredWorld* known = lookup(world);
-    return known != nullptr && known->depth == depth;
-  }
-
- private:
-  // The live world `world` describes exactly, or null; valid until the thread's next lookup.
-  const RegisteredWorld* lookup(const PF_EffectWorld& world) {
-    if (world.platform_ref == nullptr) return nullptr;
-    struct LastFound {
-      const void* identity = nullptr;
-      std::uintptr_t generation = 0;
-      RegisteredWorld world{};
-    };
-    thread_local LastFound last;
-    const std::uintptr_t generation = generation_.load(std::memory_order_acquire);
-    if (last.identity != world.platform_ref || last.generation != generation) {
-      std::lock_guard lock(mutex_);
-      const auto found = worlds_.find(world.platform_ref);
-      if (found == worlds_.end()) return nullptr;
-      last = {world.platform_ref, generation, found->second};
-    }
-    const RegisteredWorld& known = last.world;
-    if (world.data != known.data || world.rowbytes != known.rowbytes || world.width != known.width ||
-        world.height != known.height) {
-      return nullptr;
-    }
-    return &known;
-  }
-
-  std::mutex mutex_;
-  std::unordered_map<const void*, RegisteredWorld> worlds_;
-  std::atomic<std::uintptr_t> generation_{1};  // lock-free on 32-bit builds too; caches start at 0
-};
-
-WorldRegistry& registry() {
-  static WorldRegistry registry;
-  return registry;
-}
 
 template <typename Pixel>
 Pixel converted(const PF_Pixel& color) noexcept;
@@ -154,19 +82,6 @@ void fill_rows(PixelDepth depth, std::byte* data, A_long rowbytes, A_long width,
 
 }  // namespace
 
-std::optional<PixelDepth> find_depth(const PF_EffectWorld& world) {
-  return registry().find(world);
-}
-
-bool has_depth(const PF_EffectWorld& world, PixelDepth depth) {
-  return registry().has_depth(world, depth);
-}
-
-PF_PixelFormat find_pixel_format(const PF_EffectWorld& world) {
-  const std::optional<PixelDepth> depth = find_depth(world);
-  return depth ? pixel_format_of(*depth) : PF_PixelFormat_INVALID;
-}
-
 PF_Pixel16 to_pixel16(const PF_Pixel& color) noexcept {
   const auto scale = [](A_u_char v) { return sampling::convert_channel<A_u_short>(v); };
   return {scale(color.alpha), scale(color.red), scale(color.green), scale(color.blue)};
@@ -208,7 +123,6 @@ WorldBuffer::WorldBuffer(A_long width, A_long height, PixelDepth depth, A_long r
   world_.extent_hint = {0, 0, width, height};
   world_.platform_ref = identity_.get();
   world_.pix_aspect_ratio = {1, 1};
-  registry().add(identity_.get(), {depth, world_.data, rowbytes_, width, height});
 }
 
 void WorldBuffer::clear_padding() noexcept {
@@ -220,9 +134,7 @@ void WorldBuffer::clear_padding() noexcept {
   }
 }
 
-WorldBuffer::~WorldBuffer() {
-  unregister();
-}
+WorldBuffer::~WorldBuffer() = default;
 
 WorldBuffer::WorldBuffer(WorldBuffer&& other) noexcept
     : depth_(other.depth_),
@@ -236,7 +148,6 @@ WorldBuffer::WorldBuffer(WorldBuffer&& other) noexcept
 
 WorldBuffer& WorldBuffer::operator=(WorldBuffer&& other) noexcept {
   if (this != &other) {
-    unregister();
     depth_ = other.depth_;
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
@@ -247,10 +158,6 @@ WorldBuffer& WorldBuffer::operator=(WorldBuffer&& other) noexcept {
     world_ = std::exchange(other.world_, PF_EffectWorld{});
   }
   return *this;
-}
-
-void WorldBuffer::unregister() noexcept {
-  if (identity_) registry().remove(identity_.get());
 }
 
 bool WorldBuffer::describes(const PF_EffectWorld& record) const noexcept {
@@ -264,17 +171,6 @@ void WorldBuffer::fill(const PF_Pixel& color, const PF_Rect* rect) noexcept {
 
 void WorldBuffer::check_pixel_type(PixelDepth requested) const {
   if (requested != depth_) throw std::logic_error("pixel type does not match the world's depth");
-}
-
-PF_Err fill_world(const PF_Pixel* color, const PF_Rect* rect, PF_EffectWorld* world) {
-  if (color == nullptr || world == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  const std::optional<PixelDepth> depth = find_depth(*world);
-  if (!depth) return PF_Err_BAD_CALLBACK_PARAM;
-  if (world->data != nullptr) {
-    fill_rows(*depth, reinterpret_cast<std::byte*>(world->data), world->rowbytes, world->width, world->height,
-              *color, rect);
-  }
-  return PF_Err_NONE;
 }
 
 }  // namespace host

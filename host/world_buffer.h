@@ -2,10 +2,9 @@
 // with an optional row padding beyond the width, and the PF_EffectWorld record that describes
 // them to a plug-in.
 //
-// Every live WorldBuffer is known to a process-wide registry, so the host can tell the depth of
-// any world record a plug-in hands back (PF_GetPixelFormat, fill, area sampling) and can refuse a
-// record that does not describe one of its worlds exactly; the host never reads or writes pixels
-// through a record it cannot vouch for.
+// Each world has an identity of its own (its record's platform_ref), so the host can tell whether a
+// record a plug-in hands back describes it exactly (describes) and never reads or writes pixels
+// through a record it cannot vouch for (known_worlds.h).
 #pragma once
 
 #include <cstddef>
@@ -21,15 +20,6 @@
 #include "pf_host_interface.h"
 
 namespace host {
-
-// The depth of the world `world` describes, when it describes a live WorldBuffer exactly (same
-// pixel data, row bytes, width and height as the host handed out); nothing otherwise.
-// Thread-safe.
-std::optional<PixelDepth> find_depth(const PF_EffectWorld& world);
-// As find_depth, as a pixel format; PF_PixelFormat_INVALID for a record the host did not hand out.
-PF_PixelFormat find_pixel_format(const PF_EffectWorld& world);
-// Whether find_depth(world) is `depth`: the check of a call made per pixel (an area sample).
-bool has_depth(const PF_EffectWorld& world, PixelDepth depth);
 
 // An 8-bit colour in a deeper depth, each channel as convert_channel (sampling/channel.h) gives it.
 PF_Pixel16 to_pixel16(const PF_Pixel& color) noexcept;
@@ -81,8 +71,7 @@ class WorldBuffer {
   A_long row_padding() const noexcept { return row_padding_; }
 
   // Whether `record` describes this world exactly (identity, pixel data, row bytes, width and
-  // height), as find_depth checks it: how a suite finds the buffer behind a record it is handed
-  // back, e.g. to dispose of it.
+  // height): how a suite finds the buffer behind a record it is handed back, e.g. to dispose of it.
   bool describes(const PF_EffectWorld& record) const noexcept;
 
   // Fills the pixels of `rect` (left and top inclusive, right and bottom exclusive, clipped to the
@@ -125,7 +114,6 @@ class WorldBuffer {
     return reinterpret_cast<Pixel*>(pixels_.get() + static_cast<std::ptrdiff_t>(y) * rowbytes_);
   }
   void check_pixel_type(PixelDepth requested) const;
-  void unregister() noexcept;
 
   PixelDepth depth_;
   A_long width_;
@@ -133,14 +121,9 @@ class WorldBuffer {
   A_long row_padding_;
   A_long rowbytes_;
   ZeroedBytes pixels_;
-  // A unique address that names this world in the registry; moves with the pixels.
+  // A unique address that names this world in its record; moves with the pixels.
   std::unique_ptr<char> identity_;
   PF_EffectWorld world_;
 };
-
-// The host's fill callback: fills `rect` (null for the whole world, clipped to it) of `world`
-// with `color` converted to the world's depth. PF_Err_BAD_CALLBACK_PARAM, with nothing written,
-// for a null colour or world or a record that is not a live world of this host.
-PF_Err fill_world(const PF_Pixel* color, const PF_Rect* rect, PF_EffectWorld* world);
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include "host/frame_context.h"
 #include "host/gate.h"
+#include "host/known_worlds.h"
 
 namespace host {
 namespace {
@@ -15,7 +16,7 @@ PF_Err new_world(PF_ProgPtr effect_ref, A_long width, A_long height, PF_NewWorld
   if (frame == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   const PixelDepth depth =
       (flags & PF_NewWorldFlag_DEEP_PIXELS) != 0 ? PixelDepth::k16Bit : PixelDepth::k8Bit;
-  return frame->new_world(width, height, depth, (flags & PF_NewWorldFlag_CLEAR_PIXELS) != 0, *world);
+  return frame->worlds().new_world(width, height, depth, (flags & PF_NewWorldFlag_CLEAR_PIXELS) != 0, *world);
 }
 
 PF_Err dispose_world(PF_ProgPtr effect_ref, PF_EffectWorld* world) {
@@ -25,7 +26,7 @@ PF_Err dispose_world(PF_ProgPtr effect_ref, PF_EffectWorld* world) {
   if (world == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   FrameContext* frame = FrameContext::current(effect_ref);
   if (frame == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  return frame->dispose_world(*world);
+  return frame->worlds().dispose_world(*world);
 }
 
 PF_Err PF_NewWorld(PF_ProgPtr effect_ref, A_long width, A_long height, PF_Boolean clear_pixB,
@@ -38,7 +39,7 @@ PF_Err PF_NewWorld(PF_ProgPtr effect_ref, A_long width, A_long height, PF_Boolea
   if (world == nullptr || !depth) return PF_Err_BAD_CALLBACK_PARAM;
   FrameContext* frame = FrameContext::current(effect_ref);
   if (frame == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  return frame->new_world(width, height, *depth, clear_pixB != 0, *world);
+  return frame->worlds().new_world(width, height, *depth, clear_pixB != 0, *world);
 }
 
 PF_Err PF_DisposeWorld(PF_ProgPtr effect_ref, PF_EffectWorld* world) {
@@ -48,7 +49,7 @@ PF_Err PF_DisposeWorld(PF_ProgPtr effect_ref, PF_EffectWorld* world) {
   if (world == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   FrameContext* frame = FrameContext::current(effect_ref);
   if (frame == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  return frame->dispose_world(*world);
+  return frame->worlds().dispose_world(*world);
 }
 
 // Any world of this host, also outside a frame: its format, or PF_PixelFormat_INVALID and

@@ -94,7 +94,6 @@ class FrameRenderer {
       request.time_step = time_.time_step;
       request.time_scale = time_.time_scale;
       request.depth = depth_;
-      request.record_progress = false;
       std::optional<host::WorldBuffer> recycled = worlds_.Take();
       if (recycled) request.recycled_output = &*recycled;
       for (const RenderLayer& layer : layers_) {

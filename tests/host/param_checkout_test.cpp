@@ -65,3 +65,30 @@ TEST_P(ParamCheckout, WrongCheckoutsAreRefused) {
   provoked_misuse_ = 1;  // the checkin of a definition never checked out
   EXPECT_THAT(held(), IsEmpty());
 }
+
+// An effect reference names its effect among the live effects of the call's session: another
+// effect of the session is reached through its own reference, whoever's command is running; a
+// reference of an effect that is gone, or of another session's, names nothing and is misuse.
+TEST_P(ParamCheckout, AnEffectReferenceNamesItsLiveEffectInTheCallsSession) {
+  host::Effect other(module_.entry_point(), session_);
+  other.params().declare(effect_.params().at(kParamRow).def);  // Row, at index 1 after the input
+  other.params().set_value(1, 9);
+  host::Session foreign_session;
+  host::Effect foreign(module_.entry_point(), foreign_session);
+  PF_ProgPtr gone_ref = nullptr;
+  {
+    host::Effect gone(module_.entry_point(), session_);
+    gone_ref = gone.effect_ref();
+  }
+
+  host::CallScope scope(session_, &effect_);
+  PF_ParamDef def{};
+  ASSERT_EQ(in_data_.inter.checkout_param(other.effect_ref(), 1, 0, 1, 30, &def), PF_Err_NONE);
+  EXPECT_EQ(def.u.sd.value, 9);
+  EXPECT_EQ(in_data_.inter.checkin_param(other.effect_ref(), &def), PF_Err_NONE);
+  for (PF_ProgPtr unknown : {foreign.effect_ref(), gone_ref, PF_ProgPtr{}}) {
+    EXPECT_EQ(in_data_.inter.checkout_param(unknown, 1, 0, 1, 30, &def), PF_Err_BAD_CALLBACK_PARAM);
+  }
+  provoked_misuse_ = 3;
+  EXPECT_THAT(held(), IsEmpty());
+}

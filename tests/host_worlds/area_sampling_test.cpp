@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "host/session.h"
 #include "host/world_buffer.h"
 
 namespace host {
@@ -35,6 +36,21 @@ Pixel Converted(const PF_Pixel& p) {
   if constexpr (std::is_same_v<Pixel, PF_PixelFloat>) return to_pixel_float(p);
 }
 
+// The host samples only worlds it handed out, found through the current call: this makes `world`
+// one of a session's, with that session current on this thread.
+class HandedOut {
+ public:
+  explicit HandedOut(const WorldBuffer& world) : registration_(session().worlds().add(world)) {}
+
+ private:
+  static Session& session() {
+    static Session shared;
+    return shared;
+  }
+  CallScope scope_{session(), nullptr};
+  WorldRegistry::Registration registration_;
+};
+
 // The picture as a host world of the pixel's depth, with row padding so strides differ from widths.
 template <typename Pixel>
 WorldBuffer MakeWorld(const Picture& picture) {
@@ -47,6 +63,7 @@ WorldBuffer MakeWorld(const Picture& picture) {
 
 template <typename Pixel>
 Pixel SampleOf(WorldBuffer& world, double x, double y, double rx, double ry) {
+  const HandedOut handed_out(world);
   PF_SampPB params{};
   params.src = &world.world();
   params.x_radius = Fixed(rx);
@@ -360,6 +377,7 @@ void CheckFastAgainstPlain(const FastCase& c, PF_Err (*fast)(PF_Fixed, PF_Fixed,
       }
     }
   }
+  const HandedOut handed_out(world);
   for (int n = 0; n < c.samples; ++n) {
     PF_SampPB params{};
     params.src = &world.world();
@@ -397,6 +415,7 @@ TEST(AreaSampling, RefusesWhatItCannotRead) {
   hand_made.rowbytes = 16;
   PF_EffectWorld taller = world8.world();
   taller.height = 400;
+  const HandedOut handed_out8(world8), handed_out16(world16);
 
   const auto sample8 = [](PF_EffectWorld* src, PF_Fixed rx, PF_Fixed ry) {
     PF_SampPB params{};
@@ -431,6 +450,7 @@ TEST(AreaSampling, ExtremeCoordinatesAndEmptyWorldsAreSound) {
   WorldBuffer world(4, 4, PixelDepth::kFloat);
   world.fill(PF_Pixel{255, 255, 0, 0});
   WorldBuffer empty(0, 3, PixelDepth::kFloat);
+  const HandedOut handed_out(world), handed_out_empty(empty);
   const struct {
     PF_Fixed x, y, rx, ry;
   } cases[] = {{kMax, kMax, kMax, kMax}, {kMin, kMin, kMax, kMax}, {kMin, 0, 0, 0}, {kMax, kMax, 0, 0}};

@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/known_worlds.h"
+#include "host/session.h"
+
 // Pixel records are plain C structs of the global namespace; comparison and printing for tests.
 template <typename Pixel>
 bool SameChannels(const Pixel& a, const Pixel& b) {
@@ -46,6 +49,17 @@ namespace {
 
 const PixelDepth kDepths[] = {PixelDepth::k8Bit, PixelDepth::k16Bit, PixelDepth::kFloat};
 
+// A session current on this thread, whose registry knows the worlds a test hands out: how the
+// host's look-ups (known_worlds.h) see them in a call.
+class HandedOut {
+ public:
+  WorldRegistry::Registration Add(const WorldBuffer& world) { return session_.worlds().add(world); }
+
+ private:
+  Session session_;
+  CallScope scope_{session_, nullptr};
+};
+
 bool AllBytesZero(const WorldBuffer& buffer) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.world().data);
   const std::size_t size = static_cast<std::size_t>(buffer.rowbytes()) * buffer.height();
@@ -74,6 +88,8 @@ TEST(WorldBuffer, DescribesItsPixelsInEachDepthWithPadding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "depth " << static_cast<int>(c.depth) << " padding " << c.padding);
     WorldBuffer buffer(7, 5, c.depth, c.padding);
+    HandedOut handed_out;
+    const auto registration = handed_out.Add(buffer);
     const PF_EffectWorld& world = buffer.world();
     EXPECT_EQ(world.width, 7);
     EXPECT_EQ(world.height, 5);
@@ -124,8 +140,11 @@ TEST(WorldBuffer, TypedAccessRefusesWrongTypeAndOutsideCoordinates) {
 }
 
 TEST(WorldBuffer, RecognisesOnlyRecordsOfLiveWorldsItHandedOut) {
+  HandedOut handed_out;
   std::optional<WorldBuffer> buffer(std::in_place, 4, 4, PixelDepth::kFloat, 2);
   const PF_EffectWorld copy = buffer->world();
+  EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_INVALID);  // not handed out
+  std::optional<WorldRegistry::Registration> registration(handed_out.Add(*buffer));
   EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_ARGB128);
 
   // A record that no longer matches the world exactly is refused, so the host never writes
@@ -143,25 +162,30 @@ TEST(WorldBuffer, RecognisesOnlyRecordsOfLiveWorldsItHandedOut) {
     EXPECT_EQ(find_pixel_format(changed), PF_PixelFormat_INVALID);
     EXPECT_FALSE(buffer->describes(changed));
   }
+  // Outside any call no record counts; once its registration ends, neither does the world's.
+  {
+    Session elsewhere;
+    CallScope other_session(elsewhere, nullptr);
+    EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_INVALID);
+  }
+  registration.reset();
+  EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_INVALID);
 
   // Moving keeps the pixels and the identity; the moved-from record describes nothing.
   WorldBuffer moved = std::move(*buffer);
-  EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_ARGB128);
   EXPECT_EQ(moved.world().data, copy.data);
-  EXPECT_EQ(find_pixel_format(buffer->world()), PF_PixelFormat_INVALID);
   EXPECT_TRUE(moved.describes(copy));
   EXPECT_FALSE(buffer->describes(copy));
+  EXPECT_FALSE(buffer->describes(buffer->world()));
+  const auto moved_registration = handed_out.Add(moved);
+  EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_ARGB128);
+  EXPECT_EQ(find_pixel_format(buffer->world()), PF_PixelFormat_INVALID);
 
   // Assigning over a world retires it.
   WorldBuffer target(2, 2, PixelDepth::k8Bit);
   const PF_EffectWorld retired = target.world();
-  target = std::move(moved);
-  EXPECT_EQ(find_pixel_format(retired), PF_PixelFormat_INVALID);
-  EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_ARGB128);
-
-  buffer.reset();
-  { WorldBuffer gone = std::move(target); }
-  EXPECT_EQ(find_pixel_format(copy), PF_PixelFormat_INVALID);
+  target = std::move(buffer.value());
+  EXPECT_FALSE(target.describes(retired));
 }
 
 TEST(WorldBuffer, ZeroSizedWorldsHaveValidRecordsAndNoPixels) {
@@ -169,6 +193,8 @@ TEST(WorldBuffer, ZeroSizedWorldsHaveValidRecordsAndNoPixels) {
   for (PixelDepth depth : kDepths) {
     for (const auto& size : sizes) {
       WorldBuffer buffer(size.width, size.height, depth, size.padding);
+      HandedOut handed_out;
+      const auto registration = handed_out.Add(buffer);
       PF_EffectWorld& world = buffer.world();
       EXPECT_EQ(world.data, nullptr);
       EXPECT_EQ(world.width, size.width);
@@ -240,6 +266,8 @@ TEST(WorldBuffer, ConvertsAnEightBitColourToDeeperDepths) {
 template <typename Pixel>
 void CheckRectangleFill(PixelDepth depth) {
   WorldBuffer buffer(4, 3, depth, 2);
+  HandedOut handed_out;
+  const auto registration = handed_out.Add(buffer);
   const PF_Pixel base{255, 10, 20, 30};
   const PF_Pixel top{128, 200, 100, 0};
   buffer.fill(base);
@@ -314,11 +342,14 @@ TEST(WorldBuffer, FillsGiveThePlainFillsBytes) {
 }
 
 TEST(WorldBuffer, AWorldFoundOnceIsNotFoundAfterItIsGone) {
-  // Lookups remember the last world found on each thread: that memory must not outlive the world,
-  // even when a new world takes its place at the same addresses.
+  // A record of a world that is gone describes nothing, even when a new world takes its place at
+  // the same addresses.
+  HandedOut handed_out;
   auto first = std::make_unique<WorldBuffer>(3, 3, PixelDepth::k8Bit);
+  auto first_registration = std::make_optional(handed_out.Add(*first));
   const PF_EffectWorld record = first->world();
   ASSERT_EQ(find_depth(record), PixelDepth::k8Bit);
+  first_registration.reset();
   first.reset();
   EXPECT_EQ(find_depth(record), std::nullopt);
   const PF_Pixel colour{255, 1, 2, 3};
@@ -326,6 +357,7 @@ TEST(WorldBuffer, AWorldFoundOnceIsNotFoundAfterItIsGone) {
   EXPECT_EQ(fill_world(&colour, nullptr, &stale), PF_Err_BAD_CALLBACK_PARAM);
 
   WorldBuffer second(3, 3, PixelDepth::k16Bit);
+  const auto second_registration = handed_out.Add(second);
   EXPECT_EQ(find_depth(second.world()), PixelDepth::k16Bit);
   if (second.world().platform_ref == record.platform_ref && second.world().data == record.data) {
     EXPECT_EQ(find_depth(record), std::nullopt);  // same addresses, another row size: not that world
@@ -334,6 +366,8 @@ TEST(WorldBuffer, AWorldFoundOnceIsNotFoundAfterItIsGone) {
 
 TEST(WorldBuffer, FillCallbackRefusesWhatItCannotVouchFor) {
   WorldBuffer buffer(2, 2, PixelDepth::k8Bit);
+  HandedOut handed_out;
+  const auto registration = handed_out.Add(buffer);
   const PF_Pixel color{255, 1, 2, 3};
   PF_EffectWorld copy = buffer.world();
   EXPECT_EQ(fill_world(&color, nullptr, &copy), PF_Err_NONE);  // a copy of the record is the same world

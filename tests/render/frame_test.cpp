@@ -59,7 +59,8 @@ class FrameTest : public RenderTest {
     request.input = &input;
     request.layers[kParamMissingTileLayer] = &gap_layer;
     request.output_row_padding = 5;
-    request.output_fill = {1, 2, 3, 4};  // the render must clear what it does not draw
+    request.test_hooks.emplace().output_fill =
+        PF_Pixel{1, 2, 3, 4};  // the render must clear what it does not draw
 
     const host::RenderedFrame result = Render(request);
     ASSERT_EQ(result.err(), PF_Err_NONE);
@@ -142,7 +143,8 @@ TEST_P(FrameTest, FailuresBeforeTheGapImageLeaveTheClearedFrameACancelDuringProg
   host::FrameRequest request;
   request.input = &input;
   request.layers[kParamMissingTileLayer] = &gap_layer;
-  request.output_fill = {1, 2, 3, 4};
+  host::FrameTestHooks& hooks = request.test_hooks.emplace();
+  hooks.output_fill = PF_Pixel{1, 2, 3, 4};
   const host::RenderedFrame complete = Render(request);
 
   struct EarlyEnd {
@@ -155,7 +157,7 @@ TEST_P(FrameTest, FailuresBeforeTheGapImageLeaveTheClearedFrameACancelDuringProg
     SCOPED_TRACE(end.fault != nullptr ? end.fault : "abort");
     faults().clear();
     if (end.fault != nullptr) faults().fail(end.fault, 1);
-    request.cancel_from_abort_call = end.fault == nullptr ? 1 : 0;
+    hooks.cancel_from_abort_call = end.fault == nullptr ? 1 : 0;
     log().clear();
     const host::RenderedFrame ended = Render(request);
     EXPECT_EQ(ended.err(), end.expected);
@@ -168,8 +170,8 @@ TEST_P(FrameTest, FailuresBeforeTheGapImageLeaveTheClearedFrameACancelDuringProg
 
   // Cancelled at the first progress report: every position is still drawn, the cancel returned.
   faults().clear();
-  request.cancel_from_abort_call = 0;
-  request.cancel_from_progress_call = 1;
+  hooks.cancel_from_abort_call = 0;
+  hooks.cancel_from_progress_call = 1;
   const host::RenderedFrame late = Render(request);
   EXPECT_EQ(late.err(), PF_Interrupt_CANCEL);
   EXPECT_EQ(late.progress.size(), 1u);
@@ -178,7 +180,7 @@ TEST_P(FrameTest, FailuresBeforeTheGapImageLeaveTheClearedFrameACancelDuringProg
 
 TEST_P(FrameTest, AnEarlierFramesWorldRendersTheSameFrameAsANewOne) {
   // How fxhost renders long shots: each frame renders into the world of a frame before it, calls
-  // neither logged nor counted, progress counted but not kept.
+  // neither logged nor counted; progress not kept, but still counted for a cancel.
   SetWorkedExample();
   const host::WorldBuffer input = MakeLayer<PF_Pixel16>(kWidth, kHeight, PatternColor);
   const host::WorldBuffer gap_layer =
@@ -199,8 +201,9 @@ TEST_P(FrameTest, AnEarlierFramesWorldRendersTheSameFrameAsANewOne) {
   log().clear();
   log().set_recording(false);
   faults().set_counting(false);
-  request.record_progress = false;
-  request.cancel_from_progress_call = 3;
+  host::FrameTestHooks& hooks = request.test_hooks.emplace();
+  hooks.record_progress = false;
+  hooks.cancel_from_progress_call = 3;
   for (host::WorldBuffer* recycled : {&other_size, &used}) {
     request.recycled_output = recycled;
     host::RenderedFrame again = Render(request);
@@ -215,6 +218,28 @@ TEST_P(FrameTest, AnEarlierFramesWorldRendersTheSameFrameAsANewOne) {
   EXPECT_EQ(other_size.height(), kHeight + 1);  // not the output's size: left as it was
   EXPECT_EQ(used.height(), 0);                  // taken
   EXPECT_THAT(log().calls(), testing::IsEmpty());
+}
+
+TEST_P(FrameTest, AFrameWithoutTestHooksKeepsNoRecordOfItsCallsAndRendersTheSame) {
+  // As fxhost renders: neither progress calls nor the pre-render data's bytes are kept, every call
+  // still passes the gate, and the picture is the watched frame's.
+  SetWorkedExample();
+  const host::WorldBuffer input = MakeLayer<PF_Pixel>(kWidth, kHeight, PatternColor);
+  host::FrameRequest request;
+  request.input = &input;
+  const host::RenderedFrame watched = Render(request);
+  log().clear();
+  const host::RenderedFrame plain = host::render_frame(effect_, request);
+  EXPECT_THAT(held(), testing::IsEmpty());
+  ASSERT_EQ(plain.err(), PF_Err_NONE);
+  ASSERT_FALSE(watched.progress.empty());
+  ASSERT_FALSE(watched.settings_after_render.empty());
+  EXPECT_THAT(plain.progress, testing::IsEmpty());
+  EXPECT_THAT(plain.settings_after_pre_render, testing::IsEmpty());
+  EXPECT_THAT(plain.settings_after_render, testing::IsEmpty());
+  EXPECT_EQ(log().count("progress"), watched.progress.size());
+  EXPECT_EQ(plain.abort_calls, watched.abort_calls);
+  EXPECT_TRUE(SameOutput(plain.output, watched.output));
 }
 
 ZELKRA_FOR_BOTH_VARIANTS(FrameTest);

@@ -141,7 +141,8 @@ std::string RenderCase(host::Effect& effect, const Variant& variant, const Golde
   request.input = &input;
   if (has_gap) request.layers[kParamMissingTileLayer] = &gap_layer;
   request.output_row_padding = c.row_padding;
-  request.output_fill = {1, 2, 3, 4};  // what the render does not draw must be cleared
+  request.test_hooks.emplace().output_fill =
+      PF_Pixel{1, 2, 3, 4};  // what the render does not draw must be cleared
 
   const std::string label = std::string(variant.name) + " " + c.name;
   const host::RenderedFrame result = host::render_frame(effect, request);

@@ -139,7 +139,7 @@ TEST_P(PreRenderTest, ReportsTheUnionOfTheInputResultWithWhatTheHostHandedOver) 
     PF_CheckoutResult answer{};
     answer.result_rect = c.input;
     answer.max_result_rect = c.input;
-    request_.checkout_answer = answer;
+    request_.test_hooks.emplace().checkout_answer = answer;
     const host::RenderedFrame result = PreRender();
     ASSERT_EQ(result.err(), PF_Err_NONE);
     for (const PF_LRect& r :

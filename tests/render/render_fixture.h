@@ -94,8 +94,10 @@ class RenderTest : public PluginTest {
 
   void Set(ParamIndex index, double value) { effect_.params().set_value(index, value); }
 
-  // Renders one frame; the host must hold nothing of it afterwards, whatever the outcome.
-  host::RenderedFrame Render(const host::FrameRequest& request) {
+  // Renders one frame, watched (its progress calls and pre-render data kept) unless the request
+  // brings test hooks of its own; the host must hold nothing of it afterwards, whatever the outcome.
+  host::RenderedFrame Render(host::FrameRequest request) {
+    if (!request.test_hooks) request.test_hooks.emplace();
     host::RenderedFrame result = host::render_frame(effect_, request);
     EXPECT_THAT(held(), testing::IsEmpty());
     return result;

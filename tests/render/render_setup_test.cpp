@@ -24,7 +24,7 @@ class RenderSetupTest : public RenderTest {
  protected:
   RenderSetupTest() : input_(MakeLayer<PF_Pixel>(12, 8, PatternColor)) {
     request_.input = &input_;
-    request_.output_fill = kMarker;
+    request_.test_hooks.emplace().output_fill = kMarker;
   }
 
  public:
@@ -60,7 +60,7 @@ TEST_P(RenderSetupTest, RefusedWorldsLeaveTheOutputUntouched) {
        [](RenderSetupTest& t, host::FrameRequest&) { t.AnswerPixelFormat(PF_FOURCC('a', 'b', 'c', 'd')); }},
       {"input the host does not know", PF_Err_BAD_CALLBACK_PARAM,
        [](RenderSetupTest&, host::FrameRequest& r) {
-         r.edit_input_record = [](PF_EffectWorld& w) { w.platform_ref = nullptr; };
+         r.test_hooks->edit_input_record = [](PF_EffectWorld& w) { w.platform_ref = nullptr; };
        }},
       {"output row shorter than the input", 255,
        [](RenderSetupTest&, host::FrameRequest& r) { r.output_width = 11; }},
@@ -72,7 +72,7 @@ TEST_P(RenderSetupTest, RefusedWorldsLeaveTheOutputUntouched) {
       {"input row shorter than its width", 255,
        [](RenderSetupTest& t, host::FrameRequest& r) {
          t.AnswerPixelFormat(PF_PixelFormat_ARGB32);
-         r.edit_input_record = [](PF_EffectWorld& w) { w.rowbytes = 11 * 4; };
+         r.test_hooks->edit_input_record = [](PF_EffectWorld& w) { w.rowbytes = 11 * 4; };
        }},
       {"heights differ", 255, [](RenderSetupTest&, host::FrameRequest& r) { r.output_height = 7; }},
   };
