@@ -16,8 +16,8 @@
 #include <mutex>
 #include <optional>
 
-#include "host/ledger.h"
 #include "host/heap_bytes.h"
+#include "host/ledger.h"
 #include "pf_host_interface.h"
 
 namespace host {

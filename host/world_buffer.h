@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/pixel_depth.h"
 #include "host/heap_bytes.h"
+#include "host/pixel_depth.h"
 #include "pf_host_interface.h"
 
 namespace host {
