@@ -23,7 +23,7 @@ PF_Handle HandleStore::create(std::size_t size) {
   auto block = std::make_unique<Block>();
   block->size = size;
   // A zero-sized block still gets a distinct address.
-  block->data = allocate_zeroed(size == 0 ? 1 : size);
+  block->data = size <= kClearedBlockLimit ? allocate_zeroed(size == 0 ? 1 : size) : allocate_uncleared(size);
   block->master = block->data.get();
   PF_Handle handle = &block->master;
   {

@@ -1,7 +1,13 @@
 // Memory handles over real memory. A handle points at a master pointer that points at the block,
-// so one dereference reaches the block, locked or not. Blocks start zeroed. Every handle and every
-// lock is counted in the ledger; a wrong handle is noted as misuse, never dereferenced. Memory still
-// held when the store ends is freed then (the ledger has shown it as held). Thread-safe.
+// so one dereference reaches the block, locked or not. Every handle and every lock is counted in the
+// ledger; a wrong handle is noted as misuse, never dereferenced. Memory still held when the store
+// ends is freed then (the ledger has shown it as held). Thread-safe.
+//
+// What a new block holds: the application's new-handle call promises no contents (its memory suite
+// clears only on request), so a plug-in writes what it reads. Blocks up to kClearedBlockLimit bytes,
+// the records plug-ins keep, start zeroed all the same; larger ones, the tables a render fills, come
+// as the C library hands them out, uncleared: a frame of a million one-pixel tiles makes some 50 MB
+// of them, and clearing them cost a quarter of the frame.
 #pragma once
 
 #include <cstddef>
@@ -10,14 +16,16 @@
 #include <mutex>
 #include <optional>
 
+#include "host/heap_bytes.h"
 #include "host/ledger.h"
-#include "host/zeroed_bytes.h"
 #include "pf_host_interface.h"
 
 namespace host {
 
 class HandleStore {
  public:
+  static constexpr std::size_t kClearedBlockLimit = 64 * 1024;
+
   explicit HandleStore(Ledger& ledger) : ledger_(ledger) {}
 
   PF_Handle create(std::size_t size);
@@ -35,7 +43,7 @@ class HandleStore {
  private:
   struct Block {
     void* master = nullptr;  // the handle points here
-    ZeroedBytes data;
+    HeapBytes data;
     std::size_t size = 0;
     int locks = 0;
   };

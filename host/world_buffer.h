@@ -15,8 +15,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/heap_bytes.h"
 #include "host/pixel_depth.h"
-#include "host/zeroed_bytes.h"
 #include "pf_host_interface.h"
 
 namespace host {
@@ -120,7 +120,7 @@ class WorldBuffer {
   A_long height_;
   A_long row_padding_;
   A_long rowbytes_;
-  ZeroedBytes pixels_;
+  HeapBytes pixels_;
   // A unique address that names this world in its record; moves with the pixels.
   std::unique_ptr<char> identity_;
   PF_EffectWorld world_;

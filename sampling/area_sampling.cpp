@@ -191,8 +191,64 @@ constexpr std::int64_t WidestWholeRow() {
   return 0;
 }
 
+// The quotients of the result from the box's sums: alpha over the box's area, each colour over the
+// alpha sum, in two divisions.
+template <typename Pixel>
+inline Pixel ResultFromSums(const Channels& sums, const Axis& across, const Axis& down) {
+  const double alpha = sums.alpha_red[0];
+  if (alpha == 0) return Pixel{};
+  const Pair alpha_red = sums.alpha_red / Pair{across.extent * down.extent, alpha};
+  const Pair green_blue = sums.green_blue / Pair{alpha, alpha};
+  Pixel out{};
+  out.alpha = to_channel<Pixel>(alpha_red[0]);
+  if (out.alpha != 0) {  // an 8/16-bit alpha that rounds to zero takes no colour either
+    out.red = to_channel<Pixel>(alpha_red[1]);
+    out.green = to_channel<Pixel>(green_blue[0]);
+    out.blue = to_channel<Pixel>(green_blue[1]);
+  }
+  return out;
+}
+
+// The most pixels an 8-bit box may have to be summed whole in integers. Each term of the plain
+// sums is a row weight times a column weight times alpha times a colour: a whole number of 2^-32
+// units, at most 65536 * 65536 * 255 * 255 of them (below 2^48). With 32 pixels the box's total is
+// below 2^53 units, and no partial sum exceeds it (no term is negative), so every product and sum
+// of the plain rule is exact in double, in any order: the box summed in integers and converted
+// once gives the same bits, without a conversion and a weighing per row.
+constexpr std::int64_t kWidestWholeBox8 = 32;
+
+// The box's sums for an 8-bit box of at most kWidestWholeBox8 pixels.
+inline Channels WholeBoxSums(const SourceView& src, const Axis& across, const Axis& down) {
+  const std::int64_t first = across.first, last = across.last;
+  const auto edge_first = static_cast<std::uint64_t>(across.covered(first));
+  const auto edge_last = static_cast<std::uint64_t>(across.covered(last));
+  WholeSums box;
+  for (std::int64_t j = down.first; j <= down.last; ++j) {
+    const auto* row = reinterpret_cast<const PF_Pixel*>(RowOf(src, j));
+    const auto row_weight = static_cast<std::uint64_t>(down.covered(j));
+    WholeSums edges, middle;
+    edges.add(edge_first, row[first]);
+    for (std::int64_t i = first + 1; i < last; ++i) middle.add(1, row[i]);
+    if (last > first) edges.add(edge_last, row[last]);
+    // The row in units of 2^-16 (the middle columns weigh 65536 each), weighed by its coverage.
+    box.alpha += row_weight * (edges.alpha + (middle.alpha << 16));
+    box.red += row_weight * (edges.red + (middle.red << 16));
+    box.green += row_weight * (edges.green + (middle.green << 16));
+    box.blue += row_weight * (edges.blue + (middle.blue << 16));
+  }
+  constexpr double kUnit = 0x1p-32;
+  const auto value = [](std::uint64_t units) {
+    return static_cast<double>(static_cast<std::int64_t>(units)) * kUnit;
+  };
+  return Channels{Pair{value(box.alpha), value(box.red)}, Pair{value(box.green), value(box.blue)}};
+}
+
 template <typename Pixel>
 Pixel FastSample(const SourceView& src, const Axis& across, const Axis& down) {
+  if constexpr (sizeof(Pixel::alpha) == 1) {
+    if ((across.last - across.first + 1) * (down.last - down.first + 1) <= kWidestWholeBox8)
+      return ResultFromSums<Pixel>(WholeBoxSums(src, across, down), across, down);
+  }
   const bool whole_rows = across.last - across.first < WidestWholeRow<Pixel>();
   Channels sums{}, row_sums;
   for (std::int64_t j = down.first; j <= down.last; ++j) {
@@ -210,20 +266,7 @@ Pixel FastSample(const SourceView& src, const Axis& across, const Axis& down) {
     sums.alpha_red += weight * row_sums.alpha_red;
     sums.green_blue += weight * row_sums.green_blue;
   }
-  const double alpha = sums.alpha_red[0];
-  if (alpha == 0) return Pixel{};
-  // The four quotients of the plain result in two divisions: alpha over the box's area, each
-  // colour over the alpha sum.
-  const Pair alpha_red = sums.alpha_red / Pair{across.extent * down.extent, alpha};
-  const Pair green_blue = sums.green_blue / Pair{alpha, alpha};
-  Pixel out{};
-  out.alpha = to_channel<Pixel>(alpha_red[0]);
-  if (out.alpha != 0) {  // an 8/16-bit alpha that rounds to zero takes no colour either
-    out.red = to_channel<Pixel>(alpha_red[1]);
-    out.green = to_channel<Pixel>(green_blue[0]);
-    out.blue = to_channel<Pixel>(green_blue[1]);
-  }
-  return out;
+  return ResultFromSums<Pixel>(sums, across, down);
 }
 
 // The sample, by the plain rule or the fast one.

@@ -32,6 +32,7 @@ PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* /*para
   if (global == nullptr) return err;  // nothing stored, not an error
 
   global->initialized = 1;
+  global->plugin_id = 0;  // no id until the host gives one: a new handle's contents are not promised
   if (RegistersWithHost(in_data->appl_id)) {
     err = suites.UtilitySuite()->AEGP_RegisterWithAEGP(nullptr, "Error!", &global->plugin_id);
   }

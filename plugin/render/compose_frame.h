@@ -2,7 +2,7 @@
 // to its position (row spans as whole runs of bytes), and the sliding tile and the gap image are drawn past
 // each other by the move fraction. Written once over the pixel type (PF_Pixel, PF_Pixel16, PF_PixelFloat);
 // the caller dispatches on depth once. The two host interactions of the loop (progress, freeing the gap
-// image) go through ComposeHost, so the loop itself makes no host call.
+// image) go through the caller's host object (ComposeHost or its like), so the loop itself names no host.
 #pragma once
 
 #include <stdint.h>
@@ -27,13 +27,18 @@ struct PuzzleFrame {
   int32_t position;      // 1: gap image in front of the sliding tile; otherwise behind it
 };
 
-// What the loop asks of the host. progress(refcon, current, total) reports one drawn position;
-// dispose_gap_image(refcon) frees the gap image once it has been drawn (the callee forgets it, so
-// the render's clean-up does not free it again). Each returns a host error code, 0 for none.
+// What the loop asks of the host. Progress(current, total) reports one drawn position;
+// DisposeGapImage() frees the gap image once it has been drawn (the callee forgets it, so the
+// render's clean-up does not free it again). Each returns a host error code, 0 for none. This one
+// reaches them through function pointers; ComposeFrame takes any type with the two members, so a
+// caller whose progress is made once a tile can give one whose members inline into the loop.
 struct ComposeHost {
   void* refcon;
   PF_Err (*progress)(void* refcon, int32_t current, int32_t total);
   PF_Err (*dispose_gap_image)(void* refcon);
+
+  PF_Err Progress(int32_t current, int32_t total) const { return progress(refcon, current, total); }
+  PF_Err DisposeGapImage() const { return dispose_gap_image(refcon); }
 };
 
 namespace compose_detail {
@@ -138,10 +143,10 @@ struct PutUnderneath {
 //
 // input.width and input.height are the layer size: every drawing is kept within them, also in the
 // output, which must have the input's height and a row stride of at least the input's width.
-template <typename Pixel>
+template <typename Pixel, typename Host = ComposeHost>
 PF_Err ComposeFrame(const PuzzleFrame& frame, const PixelView<const Pixel>& input,
-                    const PixelView<Pixel>& output, const PixelView<const Pixel>& gap_image,
-                    const ComposeHost& host, PF_Err err) {
+                    const PixelView<Pixel>& output, const PixelView<const Pixel>& gap_image, const Host& host,
+                    PF_Err err) {
   using namespace compose_detail;
   if (err != 0) return err;
 
@@ -168,7 +173,7 @@ PF_Err ComposeFrame(const PuzzleFrame& frame, const PixelView<const Pixel>& inpu
         CopyBlock(input, cell.x, cell.y, output, cell.x, cell.y, run_width, cell.height, layer_width,
                   layer_height);
         for (; p < last; ++p) {
-          if (err == 0) err = host.progress(host.refcon, p, frame.tile_count);
+          if (err == 0) err = host.Progress(p, frame.tile_count);
         }
       } else {
         const TileRect& tile = frame.grid[t];
@@ -190,7 +195,7 @@ PF_Err ComposeFrame(const PuzzleFrame& frame, const PixelView<const Pixel>& inpu
                     PutUnderneath{});
         }
       }
-      if (err == 0) err = host.dispose_gap_image(host.refcon);
+      if (err == 0) err = host.DisposeGapImage();
       continue;  // no progress for the gap
     } else {
       // The sliding tile, travelling from the cell that now holds the gap.
@@ -208,7 +213,7 @@ PF_Err ComposeFrame(const PuzzleFrame& frame, const PixelView<const Pixel>& inpu
         }
       }
     }
-    if (err == 0) err = host.progress(host.refcon, p, frame.tile_count);
+    if (err == 0) err = host.Progress(p, frame.tile_count);
   }
   return err;
 }

@@ -12,20 +12,17 @@
 
 namespace {
 
-// What the composition's host callbacks reach.
-struct ComposeRefcon {
+// The composition's host: progress straight to the host's interact callback (a frame of one-pixel
+// tiles reports millions of times), the gap image freed through its holder.
+struct RenderComposeHost {
   PF_InData* in_data;
   GapImageWorld* gap;
+
+  PF_Err Progress(int32_t current, int32_t total) const {
+    return in_data->inter.progress(in_data->effect_ref, current, total);
+  }
+  PF_Err DisposeGapImage() const { return gap->Dispose(); }
 };
-
-PF_Err ReportProgress(void* refcon, int32_t current, int32_t total) {
-  PF_InData* in_data = static_cast<ComposeRefcon*>(refcon)->in_data;
-  return in_data->inter.progress(in_data->effect_ref, current, total);
-}
-
-PF_Err DisposeGapImage(void* refcon) {
-  return static_cast<ComposeRefcon*>(refcon)->gap->Dispose();
-}
 
 // The frame's puzzle before the walk: the tables hold the grid and the two orders at the start.
 struct PuzzleStart {
@@ -75,8 +72,7 @@ PF_Err RenderPuzzle(const RenderContext& context, PuzzleInfo& info, SuiteHandler
       start.tile_count, start.missing,          start.step.move_fraction, info.position};
   const PixelView<const Pixel> gap_image =
       gap.exists() ? WorldView<const Pixel>(gap.world()) : PixelView<const Pixel>{nullptr, 0, 0, 0};
-  ComposeRefcon refcon{context.in_data, &gap};
-  const ComposeHost host{&refcon, ReportProgress, DisposeGapImage};
+  const RenderComposeHost host{context.in_data, &gap};
   return ComposeFrame<Pixel>(frame, WorldView<const Pixel>(*context.input), WorldView<Pixel>(*context.output),
                              gap_image, host, err);
 }

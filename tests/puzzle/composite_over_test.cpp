@@ -63,6 +63,35 @@ TEST(CompositeOver, ClampsHoldChannelsInRange) {
   EXPECT_EQ(ClampChannel16(32768u), 32768u);
 }
 
+// The colour quotients are the integer division's: every numerator and divisor an 8-bit pixel can
+// give, and for 16-bit every divisor with numerators next to each of its multiples across the whole
+// 32-bit range (where a quotient taken from a product could fall one short or one over).
+TEST(CompositeOver, QuotientsAreExactDivisions) {
+  for (uint32_t a = 1; a <= 255; ++a) {
+    const uint32_t reciprocal = kReciprocal8[a];
+    for (int32_t n = 0; n <= 255 * 510; ++n) {
+      if (Quotient8(n, reciprocal) != n / static_cast<int32_t>(a)) FAIL() << n << " / " << a;
+    }
+  }
+  const uint32_t tops[] = {0u, 1u, 2u, 65535u * 32768u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+  for (uint32_t a = 1; a <= 32768; ++a) {
+    const double reciprocal = 1.0 / a;
+    for (uint32_t step = 0; step < 64; ++step) {
+      // Multiples of a spread over the range, and the largest one.
+      const uint64_t k = step < 63 ? (0xFFFFFFFFull / a) * step / 63 : 0xFFFFFFFFull / a;
+      for (const int64_t d : {-1, 0, 1}) {
+        const int64_t n = static_cast<int64_t>(k * a) + d;
+        if (n < 0 || n > 0xFFFFFFFFll) continue;
+        if (Quotient16(static_cast<uint32_t>(n), reciprocal) != static_cast<uint32_t>(n) / a)
+          FAIL() << n << " / " << a;
+      }
+    }
+    for (const uint32_t n : tops) {
+      if (Quotient16(n, reciprocal) != n / a) FAIL() << n << " / " << a;
+    }
+  }
+}
+
 PF_PixelFloat Bits(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
   const uint32_t bits[4] = {a, r, g, b};
   PF_PixelFloat p;

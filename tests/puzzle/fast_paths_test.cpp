@@ -28,6 +28,32 @@ TEST(FastPaths, TileGridsMatchThePlainGrid) {
   }
 }
 
+// The tables are written in wide stores where their address allows: any address and any count
+// give the same entries, and nothing past the table is touched.
+TEST(FastPaths, TablesAreTheSameAtAnyAddress) {
+  constexpr int32_t kGuard = -7;
+  for (const int32_t count : {0, 1, 3, 4, 5, 7, 8, 13, 1001}) {
+    for (int32_t shift = 0; shift < 4; ++shift) {
+      std::vector<int32_t> buffer(count + 8, kGuard);
+      ResetTileOrder(buffer.data() + shift, count);
+      for (int32_t i = 0; i < count + 8; ++i) {
+        const int32_t expected = i >= shift && i < shift + count ? i - shift : kGuard;
+        ASSERT_EQ(buffer[i], expected) << count << " entries shifted by " << shift << ", entry " << i;
+      }
+    }
+  }
+  for (const int32_t shift : {0, 1, 2, 3}) {
+    // Rows x columns of 9 x 7 on a 50 x 40 layer, at a grid address shifted by 4-byte steps.
+    std::vector<int32_t> buffer(4 * (63 + 2), kGuard);
+    auto* grid = reinterpret_cast<TileRect*>(buffer.data() + shift);
+    std::vector<TileRect> reference(63);
+    BuildTileGrid(50, 40, 9, 7, grid);
+    plain::BuildTileGrid(50, 40, 9, 7, reference.data());
+    EXPECT_EQ(std::memcmp(grid, reference.data(), sizeof(TileRect) * 63), 0) << "shifted by " << shift;
+    EXPECT_EQ(buffer[shift + 4 * 63], kGuard);
+  }
+}
+
 TEST(FastPaths, WalksMatchThePlainWalk) {
   const int32_t grids[][2] = {{2, 2}, {4, 4}, {3, 7}, {1, 5}, {6, 1}, {2, 9}, {13, 11}};
   const int32_t seeds[] = {0, 1, 7, 12, -5, 9999, -2147483647 - 1, 2147483647};

@@ -23,6 +23,40 @@ inline uint32_t ClampChannel16(uint32_t c) {
   return c;
 }
 
+// The colour quotients without a division per channel: the three channels of a pixel share their
+// divisor, the result's alpha. Both give exactly the integer quotient n / a, rounded down.
+//
+// 8-bit: n < 2^17 (each colour at most 255 times a sum of alphas below 511) and 1 <= a <= 255.
+// With m = ceil(2^31 / a) = (2^31 + e) / a, where 0 <= e < a, n * m / 2^31 = n / a + n * e / (a *
+// 2^31); writing n = q * a + r (0 <= r < a), that is q + (r + n * e / 2^31) / a, and n * e < 2^25
+// makes the bracket less than r + 1 <= a: its floor is q.
+constexpr uint32_t Reciprocal8(uint32_t a) {
+  return a == 0 ? 0u : static_cast<uint32_t>(((uint64_t{1} << 31) + a - 1) / a);
+}
+struct Reciprocals8 {
+  uint32_t of[256];
+};
+constexpr Reciprocals8 MakeReciprocals8() {
+  Reciprocals8 table{};
+  for (uint32_t a = 0; a < 256; ++a) table.of[a] = Reciprocal8(a);
+  return table;
+}
+inline constexpr Reciprocals8 kReciprocals8 = MakeReciprocals8();
+inline constexpr const uint32_t* kReciprocal8 = kReciprocals8.of;
+
+inline int32_t Quotient8(int32_t n, uint32_t reciprocal) {
+  return static_cast<int32_t>((static_cast<uint64_t>(n) * reciprocal) >> 31);
+}
+
+// 16-bit: any 32-bit n (the channel sums may wrap, as unsigned arithmetic does) and 1 <= a <=
+// 32768, with reciprocal = 1.0 / a in double. n * reciprocal is n / a within 2^-20 (relative
+// errors of 2^-53 on a value below 2^32, twice); n / a is either a whole number q or at least 1 /
+// a >= 2^-15 from both q and q + 1. Adding 2^-17 before truncating therefore lands strictly
+// between q and q + 1 in both cases.
+inline uint32_t Quotient16(uint32_t n, double reciprocal) {
+  return static_cast<uint32_t>(static_cast<double>(n) * reciprocal + 0x1p-17);
+}
+
 // 8-bit, full scale 255: the bottom weighs ((256 - top alpha) x bottom alpha) >> 8.
 inline PF_Pixel CompositeOver8(PF_Pixel bottom, PF_Pixel top) {
   // The common cases first: nothing underneath, an opaque top, nothing on top.
@@ -35,8 +69,9 @@ inline PF_Pixel CompositeOver8(PF_Pixel bottom, PF_Pixel top) {
   if (a > 255) a = 255;
   if (a <= 0) return PF_Pixel{0, 0, 0, 0};
 
+  const uint32_t reciprocal = kReciprocal8[a];
   const auto mix = [&](int32_t top_c, int32_t bottom_c) {
-    return static_cast<A_u_char>(ClampChannel8((top_c * top_alpha + bottom_c * w) / a));
+    return static_cast<A_u_char>(ClampChannel8(Quotient8(top_c * top_alpha + bottom_c * w, reciprocal)));
   };
   return PF_Pixel{static_cast<A_u_char>(a), mix(top.red, bottom.red), mix(top.green, bottom.green),
                   mix(top.blue, bottom.blue)};
@@ -53,8 +88,9 @@ inline PF_Pixel16 CompositeOver16(PF_Pixel16 bottom, PF_Pixel16 top) {
   if (a > 32768u) a = 32768u;
   if (a == 0) return PF_Pixel16{0, 0, 0, 0};
 
+  const double reciprocal = 1.0 / static_cast<double>(a);
   const auto mix = [&](uint32_t top_c, uint32_t bottom_c) {
-    return static_cast<A_u_short>(ClampChannel16((top_c * top_alpha + bottom_c * w) / a));
+    return static_cast<A_u_short>(ClampChannel16(Quotient16(top_c * top_alpha + bottom_c * w, reciprocal)));
   };
   return PF_Pixel16{static_cast<A_u_short>(a), mix(top.red, bottom.red), mix(top.green, bottom.green),
                     mix(top.blue, bottom.blue)};

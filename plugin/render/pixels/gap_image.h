@@ -13,10 +13,10 @@ template <typename Pixel, typename Sample>
 PF_Err SampleGapImage(const GapImagePlan& plan, const PixelView<Pixel>& image, Sample&& sample) {
   for (int32_t y = 0; y < image.height; ++y) {
     Pixel* row = image.Row(y);
+    const int32_t at_y = GapSampleY(plan, y);
     for (int32_t x = 0; x < image.width; ++x) {
-      const FixedPoint at = GapSamplePosition(plan, x, y);
       Pixel pixel{};
-      const PF_Err err = sample(at.x, at.y, &pixel);
+      const PF_Err err = sample(GapSampleX(plan, x), at_y, &pixel);
       if (err != 0) return err;
       row[x] = pixel;
     }

@@ -36,8 +36,10 @@ GapImagePlan PlanGapImage(int32_t layer_width, int32_t layer_height, int32_t til
   return plan;
 }
 
-FixedPoint GapSamplePosition(const GapImagePlan& plan, int32_t x, int32_t y) {
-  const double px = plan.layer_centre_x + plan.scale_x * (x - plan.tile_centre_x);
-  const double py = plan.layer_centre_y + plan.scale_y * (y - plan.tile_centre_y);
-  return FixedPoint{FixedFromDouble(px), FixedFromDouble(py)};
+int32_t GapSampleX(const GapImagePlan& plan, int32_t x) {
+  return FixedFromDouble(plan.layer_centre_x + plan.scale_x * (x - plan.tile_centre_x));
+}
+
+int32_t GapSampleY(const GapImagePlan& plan, int32_t y) {
+  return FixedFromDouble(plan.layer_centre_y + plan.scale_y * (y - plan.tile_centre_y));
 }

@@ -29,5 +29,10 @@ struct FixedPoint {
   int32_t y;
 };
 
-// The layer position, 16.16, that tile pixel (x, y) samples.
-FixedPoint GapSamplePosition(const GapImagePlan& plan, int32_t x, int32_t y);
+// The layer position, 16.16, that tile pixel (x, y) samples; each coordinate depends on its own
+// axis alone, so a row of samples takes its y once.
+int32_t GapSampleX(const GapImagePlan& plan, int32_t x);
+int32_t GapSampleY(const GapImagePlan& plan, int32_t y);
+inline FixedPoint GapSamplePosition(const GapImagePlan& plan, int32_t x, int32_t y) {
+  return FixedPoint{GapSampleX(plan, x), GapSampleY(plan, y)};
+}

@@ -2,6 +2,58 @@
 
 #include "render/puzzle/truncate.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+#if defined(__SSE2__)
+bool StreamsRects(const TileRect* grid) {
+  return (reinterpret_cast<uintptr_t>(grid) & 15u) == 0;
+}
+// row[c] = {first[c].x, y, first[c].width, height} for every column, by non-temporal stores.
+void StreamRow(const TileRect* first, int32_t y, int32_t height, TileRect* row, int32_t columns) {
+  for (int32_t c = 0; c < columns; ++c) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(row + c),
+                     _mm_setr_epi32(first[c].x, y, first[c].width, height));
+  }
+}
+bool StreamsOrder(const int32_t* entry) {
+  return (reinterpret_cast<uintptr_t>(entry) & 15u) == 0;
+}
+// order[p] = p from p = `from` (a 16-byte boundary) in fours; returns where it stopped.
+int32_t StreamOrder(int32_t* order, int32_t from, int32_t tile_count) {
+  int32_t p = from;
+  __m128i next = _mm_setr_epi32(p, p + 1, p + 2, p + 3);
+  const __m128i step = _mm_set1_epi32(4);
+  for (; p <= tile_count - 4; p += 4) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(order + p), next);
+    next = _mm_add_epi32(next, step);
+  }
+  _mm_sfence();
+  return p;
+}
+// Orders the streamed stores before whatever follows.
+void StreamDone() {
+  _mm_sfence();
+}
+#else
+bool StreamsRects(const TileRect*) {
+  return false;
+}
+void StreamRow(const TileRect*, int32_t, int32_t, TileRect*, int32_t) {}
+void StreamDone() {}
+bool StreamsOrder(const int32_t*) {
+  return true;
+}
+int32_t StreamOrder(int32_t*, int32_t from, int32_t) {
+  return from;
+}
+#endif
+
+}  // namespace
+
 int32_t ClampGridSize(int32_t width, int32_t height, int32_t& rows, int32_t& columns) {
   if (rows > height) rows = height;
   if (columns > width) columns = width;
@@ -22,16 +74,31 @@ void BuildTileGrid(int32_t width, int32_t height, int32_t rows, int32_t columns,
   for (int32_t c = 0; c < columns; ++c) {
     first[c].width = (c == columns - 1) ? width - first[c].x : first[c + 1].x - first[c].x;
   }
+  // A grid of a million tiles is tens of megabytes that the composition mostly does not read back:
+  // rows after the first are written past the cache where the processor allows it (16-byte
+  // non-temporal stores, each a whole rectangle), saving the read of every line before its write.
+  const bool stream = StreamsRects(grid);
   for (int32_t r = 0; r < rows; ++r) {
     const int32_t y = TruncateToInt32(tile_height * r);
     const int32_t next_y = (r == rows - 1) ? height : TruncateToInt32(tile_height * (r + 1));
     TileRect* row = grid + static_cast<intptr_t>(r) * columns;
-    for (int32_t c = 0; c < columns; ++c) row[c] = TileRect{first[c].x, y, first[c].width, next_y - y};
+    if (stream && r > 0) {
+      StreamRow(first, y, next_y - y, row, columns);
+    } else {
+      for (int32_t c = 0; c < columns; ++c) row[c] = TileRect{first[c].x, y, first[c].width, next_y - y};
+    }
   }
+  if (stream) StreamDone();
 }
 
 void ResetTileOrder(int32_t* order, int32_t tile_count) {
-  for (int32_t p = 0; p < tile_count; ++p) order[p] = p;
+  // Four entries a store, past the cache where the processor allows it: the plain loop's one
+  // entry a store, each line read before it was written, was a seventh of a frame of one-pixel
+  // tiles.
+  int32_t p = 0;
+  for (; p < tile_count && !StreamsOrder(order + p); ++p) order[p] = p;
+  p = StreamOrder(order, p, tile_count);
+  for (; p < tile_count; ++p) order[p] = p;
 }
 
 int32_t MissingTileIndex(double missing_tile, int32_t tile_count) {
