@@ -13,7 +13,7 @@
 #include "fxhost/cli/image_size.h"
 #include "fxhost/cli/param_info.h"
 #include "fxhost/cli/param_setting.h"
-#include "fxhost/files/image.h"
+#include "host/pixel_depth.h"
 
 namespace fxhost {
 

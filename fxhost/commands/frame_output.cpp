@@ -1,6 +1,6 @@
 #include "fxhost/commands/frame_output.h"
 
-#include "fxhost/commands/world_image.h"
+#include "fxhost/files/frame_rows.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/frames/frame_checksum.h"
 
