@@ -12,6 +12,10 @@ extern "C" {
 
 namespace fxhost {
 
+// The container metadata key under which a movie fxhost writes names the colour space of its values;
+// the reader takes the space from it before the stream's colour tags.
+inline constexpr const char* kMovieColourSpaceKey = "com.zelkra.colour_space";
+
 inline std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);

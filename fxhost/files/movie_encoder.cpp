@@ -195,9 +195,14 @@ struct MovieWriter::State {
     if (const int created = avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE); created < 0)
       Fail(AvError(created));
     AVDictionary* muxing = nullptr;
-    // The colour tags go into the container too ('colr'), for players that read no codec headers.
+    // The colour tags go into the container too ('colr'), for players that read no codec headers. The
+    // space's own name goes beside them, as a metadata key: the tags cannot tell sRGB from Rec709
+    // material, nor name a space of a colour configuration.
+    if (!palette) av_dict_set(&format->metadata, kMovieColourSpaceKey, settings.colour_space.c_str(), 0);
     av_dict_set(&muxing, "movflags",
-                std::string_view(codec->container) == "mp4" ? "+faststart+write_colr" : "+write_colr", 0);
+                std::string_view(codec->container) == "mp4" ? "+faststart+write_colr+use_metadata_tags"
+                                                            : "+write_colr+use_metadata_tags",
+                0);
     const int header = avformat_write_header(format.get(), &muxing);
     av_dict_free(&muxing);
     Check(header, "cannot write the header");

@@ -409,7 +409,12 @@ MovieReader::MovieReader(const std::filesystem::path& path, std::uint64_t max_by
   const AVPixFmtDescriptor* pixels_of = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(s.frame->format));
   if (pixels_of == nullptr) s.Fail("its pixel format is unknown");
   s.depth = pixels_of->comp[0].depth > 8 ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit;
-  if (s.frame->color_trc == AVCOL_TRC_LINEAR) s.colour_space = "linear";
+  if (const AVDictionaryEntry* named = av_dict_get(s.format->metadata, kMovieColourSpaceKey, nullptr, 0);
+      named != nullptr && *named->value != '\0') {
+    s.colour_space = named->value;
+  } else if (s.frame->color_trc == AVCOL_TRC_LINEAR) {
+    s.colour_space = "linear";
+  }
   if (s.current != 0) s.Seek(0);
 }
 

@@ -40,7 +40,8 @@ class MovieReader {
   // host::PixelDepth::k8Bit for sources of 8 bits per channel, host::PixelDepth::k16Bit for deeper ones (10-
   // and 12-bit ProRes, ...).
   host::PixelDepth depth() const;
-  // "linear" when the movie says its transfer is linear, else "sRGB" (video's values as they are shown).
+  // The space a movie written by fxhost names in its metadata; else "linear" when the movie says its
+  // transfer is linear, and "sRGB" otherwise (video's values as they are shown).
   const std::string& colour_space() const;
 
   // The frame `index` (0 .. frame_count() - 1) as straight RGBA in depth(); sources without alpha are

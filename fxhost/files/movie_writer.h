@@ -12,7 +12,8 @@
 // - .gif: one palette for the whole movie, over black.
 // .mp4 and .mov are converted to YUV with the Rec.709 matrix (limited range) and carry their colour
 // tags (matrix, primaries, transfer, range) by the output's colour space: sRGB and Rec709 material
-// Rec.709 primaries with its own transfer, linear material a linear transfer.
+// Rec.709 primaries with its own transfer, linear material a linear transfer; the space's name is
+// written as container metadata (see kMovieColourSpaceKey), which fxhost reads back.
 // The movie plays its frames one after another at the run's rate (exactly N*1000/1001 for NTSC rates
 // such as 29.97), whatever frame numbers they had.
 // The build without image files (ZELKRA_IMAGE_FILES off) writes no movies.

@@ -15,12 +15,14 @@
 #include "fxhost/files/output_spec.h"
 #include "fxhost/files/program.h"
 #include "fxhost/test_movies.h"
+#include "fxhost_cli/child_process.h"
 #include "fxhost_cli/run_fxhost.h"
 #include "sampling/channel.h"
 
 namespace fxhost {
 namespace {
 
+using testing::ChildProcess;
 using testing::MakeMovie;
 using testing::TempFolder;
 
@@ -141,25 +143,78 @@ TEST(FootageCli, ColourIsConvertedToEachFilesSpace) {
 }
 
 // Each built-in output space works end to end, and fxhost reads its own file back in the space it was
-// written in (an EXR keeps the name in a header attribute of its own).
+// written in (an EXR keeps the name in a header attribute of its own; a movie in its metadata, since
+// its colour tags cannot tell sRGB from Rec709).
 TEST(FootageCli, EachBuiltInOutputSpaceIsWrittenAndReadBackAsItself) {
   TempFolder folder("output-spaces");
   for (const std::string space : {"sRGB", "linear", "Rec709"}) {
-    for (const std::string format : {"png", "exr"}) {
+    for (const std::string format : {"png", "exr", "mov", "mp4"}) {
       SCOPED_TRACE(space + " " + format);
       const std::filesystem::path file = folder / (space + "." + format);
       const Outcome run = Render(folder, {"--output-space", space, "--output", file.string()});
       ASSERT_EQ(run.status, kExitOk) << run.err;
       std::string read;
-      ReadImageFile(file, &read);
+      if (format == "mov" || format == "mp4") {
+        read = MovieReader(file).colour_space();
+      } else {
+        ReadImageFile(file, &read);
+      }
       EXPECT_EQ(read, space);
     }
   }
-  if (FindProgram("ffmpeg")) {
-    const Outcome movie =
-        Render(folder, {"--output-space", "Rec709", "--output", (folder / "m.mov").string()});
-    EXPECT_EQ(movie.status, kExitOk) << movie.err;
-  }
+}
+
+// A space of the colour configuration $OCIO names is written into a movie by that name, and a movie
+// used as a layer is read in it.
+TEST(FootageCli, AConfigurationsSpaceIsNamedInTheMovie) {
+  if (!FindProgram("ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
+  TempFolder folder("ocio-space");
+  const std::filesystem::path config = folder / "config.ocio";
+  std::ofstream(config) << R"(ocio_profile_version: 1
+roles:
+  default: linear
+  reference: linear
+  scene_linear: linear
+displays:
+  screen:
+    - !<View> {name: raw, colorspace: linear}
+colorspaces:
+  - !<ColorSpace>
+    name: linear
+    bitdepth: 32f
+  - !<ColorSpace>
+    name: sRGB
+    bitdepth: 32f
+    to_reference: !<ExponentTransform> {value: [2.2, 2.2, 2.2, 1]}
+  - !<ColorSpace>
+    name: halved
+    bitdepth: 32f
+    from_reference: !<MatrixTransform> {matrix: [0.5, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1]}
+)";
+  const std::string movie = (folder / "halved.mov").string();
+  // In processes of their own: the configuration is read once a process.
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"render", "--plugin", ZELKRA_PLUGIN_CS5_PATH, "--size", "64x36"});
+    ChildProcess fxhost(ZELKRA_FXHOST_PATH, args, folder / "stderr.txt");
+    Outcome outcome;
+    outcome.status = fxhost.Wait();
+    outcome.err = fxhost.Output();
+    return outcome;
+  };
+  setenv("OCIO", config.c_str(), 1);
+  const Outcome written = run({"--output-space", "halved", "--output", movie});
+  const Outcome read = run({"--layer", movie, "--output", (folder / "again.png").string()});
+  unsetenv("OCIO");
+  ASSERT_EQ(written.status, kExitOk) << written.err;
+  ASSERT_EQ(read.status, kExitOk) << read.err;
+  const std::string probe = (folder / "probe.txt").string();
+  ASSERT_EQ(std::system(("ffprobe -v error -show_entries format_tags=com.zelkra.colour_space -of "
+                         "default=nw=1 \"" +
+                         movie + "\" > \"" + probe + "\"")
+                            .c_str()),
+            0);
+  EXPECT_EQ(FileBytes(probe), "TAG:com.zelkra.colour_space=halved\n");
+  EXPECT_NE(read.err.find("colour: --layer halved,"), std::string::npos) << read.err;
 }
 
 TEST(FootageCli, ParamsFilePathsAreTakenInTheFilesFolder) {
