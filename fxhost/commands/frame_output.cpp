@@ -15,7 +15,7 @@ void DeliverFrame(const host::WorldBuffer& world, int frame, std::size_t index, 
     if (output.format == FileFormat::kRaw) {
       WriteRawFile(path, rows);
     } else {
-      WriteImageFile(path, rows, output.format, colour_space);
+      WriteImageFile(path, rows, output.format, colour_space, output.exr);
     }
     result.output = path.string();
   } else if (output.kind == OutputKind::kMovie) {

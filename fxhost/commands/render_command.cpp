@@ -126,7 +126,7 @@ class FrameRenderer {
         const host::WorldBuffer written = OutputPicture(rendered.output, colour_);
         if (output_.kind == OutputKind::kImages) {
           const std::filesystem::path path = OutputPathFor(output_, frame);
-          WriteImageFile(path, written, output_.format, colour_.output);
+          WriteImageFile(path, written, output_.format, colour_.output, output_.exr);
           result.output = path.string();
         } else if (output_.kind == OutputKind::kMovie) {
           movie_->WriteFrame(index, written);
@@ -211,7 +211,11 @@ int RenderCommand(const Options& given, std::span<const std::string> command_lin
   if (frames.empty()) return RenderNoFrames(options, command_line, err);
   const TimeBase time = TimeBaseForFps(options.fps);
   for (int frame : frames) FrameTime(time, frame);
-  const OutputSpec output = ParseOutputSpec(options.output, frames.size());
+  const OutputSpec output = [&] {
+    OutputSpec spec = ParseOutputSpec(options.output, frames.size());
+    spec.exr = ParseExrSettings(options.exr_type, options.exr_compression, spec.format);
+    return spec;
+  }();
   if (output.kind == OutputKind::kMovie) {
     MovieCodecFor(output, options.codec);
   } else if (!options.codec.empty() || options.crf >= 0) {

@@ -3,9 +3,12 @@
 // capture of what the libraries print, and the checked write of the encoded file.
 #include "fxhost/files/image_files.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fxhost/cli/image_size.h"
@@ -16,6 +19,30 @@
 #include "fxhost/files/image_library.h"
 
 namespace fxhost {
+
+ExrSettings ParseExrSettings(std::string_view type, std::string_view compression, FileFormat format) {
+  static constexpr std::string_view kCompressions[] = {"none",  "rle", "zips", "zip",  "piz",
+                                                       "pxr24", "b44", "b44a", "dwaa", "dwab"};
+  ExrSettings exr;
+  for (const auto& [option, value] :
+       {std::pair{"--exr-type", type}, std::pair{"--exr-compression", compression}}) {
+    if (!value.empty() && format != FileFormat::kExr)
+      throw InputError(std::string(option) + " " + Quoted(value) + ": the output is not an EXR file");
+  }
+  if (!type.empty()) {
+    if (type != "half" && type != "float")
+      throw InputError("--exr-type " + Quoted(type) + ": not a channel type of EXR files (half, float)");
+    exr.half = type == "half";
+  }
+  if (!compression.empty()) {
+    if (std::find(std::begin(kCompressions), std::end(kCompressions), compression) == std::end(kCompressions))
+      throw InputError(
+          "--exr-compression " + Quoted(compression) +
+          ": not a compression of EXR files (none, rle, zips, zip, piz, pxr24, b44, b44a, dwaa, dwab)");
+    exr.compression = std::string(compression);
+  }
+  return exr;
+}
 
 bool ImageFilesAvailable() {
   return ZELKRA_IMAGE_FILES != 0;
@@ -55,7 +82,7 @@ host::WorldBuffer ReadImageFile(const std::filesystem::path& path, std::uint64_t
 }
 
 void WriteImageFile(const std::filesystem::path& path, const FrameRows& rows, FileFormat format,
-                    std::string_view colour_space) {
+                    std::string_view colour_space, const ExrSettings& exr) {
   if (format == FileFormat::kRaw) return WriteRawFile(path, rows);
   // The library encodes into memory and the file is written from there by fxhost's own checked write:
   // the codec libraries never meet a full disk, whose errors some of them ignore (a PNG renamed into
@@ -64,7 +91,7 @@ void WriteImageFile(const std::filesystem::path& path, const FrameRows& rows, Fi
   std::vector<unsigned char> encoded;
   try {
     const LibraryMessages printed;
-    encoded = Images().EncodeImageFile(path, rows, format, colour_space, printed);
+    encoded = Images().EncodeImageFile(path, rows, format, colour_space, exr, printed);
   } catch (const InputError&) {
     throw;
   } catch (const std::runtime_error& e) {

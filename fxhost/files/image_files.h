@@ -17,6 +17,17 @@ namespace fxhost {
 // by every build, also without an image library, so that builds can be compared pixel by pixel.
 enum class FileFormat { kPng, kTiff, kExr, kJpeg, kRaw, kDpx };
 
+// How EXR files are written: their channels half or float, and their compression (OpenEXR's names:
+// "none", "rle", "zips", "zip", "piz", "pxr24", "b44", "b44a", "dwaa", "dwab").
+struct ExrSettings {
+  bool half = false;
+  std::string compression = "zip";
+};
+
+// The EXR settings `--exr-type` (half, float) and `--exr-compression` give, "" for their defaults.
+// Throws InputError naming the option for an unknown value, or for one given when `format` is not EXR.
+ExrSettings ParseExrSettings(std::string_view type, std::string_view compression, FileFormat format);
+
 // Whether this build reads and writes image files at all.
 bool ImageFilesAvailable();
 
@@ -49,11 +60,12 @@ void WriteRawFile(const std::filesystem::path& path, const FrameRows& rows);
 
 // Writes `rows` (a world, or a view of one) as `format` in FileDepth(format, ...), atomically (see
 // AtomicFile): PNG and TIFF with straight (unassociated) alpha, EXR premultiplied as EXR expects, JPEG
-// over black, raw frames as WriteRawFile. 16-bit values are scaled to the file's 0..65535. The pixels are
+// over black, raw frames as WriteRawFile; EXR as `exr` says. 16-bit values are scaled to the file's
+// 0..65535. The pixels are
 // converted a band of rows at a time: no whole copy of the frame is made. The file is tagged with
 // `colour_space` when one is given (the pixels are written as they are). Throws std::runtime_error
 // naming the file when it cannot be written.
 void WriteImageFile(const std::filesystem::path& path, const FrameRows& rows, FileFormat format,
-                    std::string_view colour_space = {});
+                    std::string_view colour_space = {}, const ExrSettings& exr = {});
 
 }  // namespace fxhost

@@ -290,7 +290,7 @@ std::unique_ptr<ImageFileReader> oiio::OpenImageFile(const std::filesystem::path
 
 std::vector<unsigned char> oiio::EncodeImageFile(const std::filesystem::path& path, const FrameRows& rows,
                                                  FileFormat format, std::string_view colour_space,
-                                                 const LibraryMessages& printed) {
+                                                 const ExrSettings& exr, const LibraryMessages& printed) {
   auto out = OIIO::ImageOutput::create(FormatName(format));
   if (!out) throw std::runtime_error(LibraryError(OIIO::geterror(), printed, "no writer"));
 
@@ -300,7 +300,9 @@ std::vector<unsigned char> oiio::EncodeImageFile(const std::filesystem::path& pa
                               : file.depth == host::PixelDepth::k16Bit ? OIIO::TypeDesc::UINT16
                                                                        : OIIO::TypeDesc::FLOAT;
 
-  OIIO::ImageSpec spec(rows.width, rows.height, file.channels, type);
+  // EXR's half channels are made from the float ones by the library as it writes them.
+  OIIO::ImageSpec spec(rows.width, rows.height, file.channels,
+                       format == FileFormat::kExr && exr.half ? OIIO::TypeDesc::HALF : type);
   if (format == FileFormat::kPng || format == FileFormat::kTiff) spec.attribute("oiio:UnassociatedAlpha", 1);
   if (format == FileFormat::kJpeg) spec.attribute("Compression", "jpeg:95");
   if (!colour_space.empty()) {
@@ -309,6 +311,7 @@ std::vector<unsigned char> oiio::EncodeImageFile(const std::filesystem::path& pa
     // header attribute of its own, which reading takes first.
     if (format == FileFormat::kExr) spec.attribute(kColourSpaceAttribute, colour_space);
   }
+  if (format == FileFormat::kExr) spec.attribute("compression", exr.compression);
 
   // The TIFF and DPX writers take a file name only (written into memory they leave out, or get wrong,
   // what they seek back to): they get a file that lives in memory, read back afterwards.

@@ -70,6 +70,7 @@ class ImageLibrary {
   // Throws std::runtime_error "cannot write PATH: REASON".
   virtual std::vector<unsigned char> EncodeImageFile(const std::filesystem::path& path, const FrameRows& rows,
                                                      FileFormat format, std::string_view colour_space,
+                                                     const ExrSettings& exr,
                                                      const LibraryMessages& printed) = 0;
 
   // The colour configuration's spaces, and its name of the space `name` (any case, or a role), "" when

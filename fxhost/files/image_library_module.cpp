@@ -12,8 +12,9 @@ class OiioImageLibrary final : public ImageLibrary {
   }
   std::vector<unsigned char> EncodeImageFile(const std::filesystem::path& path, const FrameRows& rows,
                                              FileFormat format, std::string_view colour_space,
+                                             const ExrSettings& exr,
                                              const LibraryMessages& printed) override {
-    return oiio::EncodeImageFile(path, rows, format, colour_space, printed);
+    return oiio::EncodeImageFile(path, rows, format, colour_space, exr, printed);
   }
   std::vector<std::string> ColourSpaces() override { return oiio::ColourSpaces(); }
   std::string KnownColourSpace(std::string_view name) override { return oiio::KnownColourSpace(name); }

@@ -20,7 +20,8 @@ class NoImageLibrary final : public ImageLibrary {
     throw InputError(Quoted(path) + ": this fxhost is built without image files (use the test card)");
   }
   std::vector<unsigned char> EncodeImageFile(const std::filesystem::path&, const FrameRows&, FileFormat,
-                                             std::string_view, const LibraryMessages&) override {
+                                             std::string_view, const ExrSettings&,
+                                             const LibraryMessages&) override {
     throw std::runtime_error("this fxhost is built without image files");
   }
   std::vector<std::string> ColourSpaces() override { return {std::string(kSrgb), std::string(kLinear)}; }

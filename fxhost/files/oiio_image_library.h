@@ -16,7 +16,7 @@ std::unique_ptr<ImageFileReader> OpenImageFile(const std::filesystem::path& path
                                                const LibraryMessages& printed);
 std::vector<unsigned char> EncodeImageFile(const std::filesystem::path& path, const FrameRows& rows,
                                            FileFormat format, std::string_view colour_space,
-                                           const LibraryMessages& printed);
+                                           const ExrSettings& exr, const LibraryMessages& printed);
 
 std::vector<std::string> ColourSpaces();
 std::string KnownColourSpace(std::string_view name);

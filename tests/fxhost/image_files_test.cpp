@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 
 #include "effect_params.h"
 #include "fxhost/cli/input_error.h"
@@ -225,6 +226,97 @@ TEST(ImageFiles, ExrIsPremultipliedOnDiskAndStraightInMemory) {
   EXPECT_EQ(read.at<PF_PixelFloat>(0, 0).alpha, 0.5f);
   // Nothing to recover under zero alpha.
   EXPECT_EQ(Channels(read.at<PF_PixelFloat>(1, 0)), (std::array<float, 4>{}));
+}
+
+// What an EXR file's header says of its compression and its channels' type, read from the file's own
+// bytes: the magic number and version, then attributes (name, type, size, value) up to an empty name.
+struct ExrHeader {
+  int compression = -1;       // OpenEXR's code: 0 none, 1 rle, 2 zips, 3 zip, 4 piz, 5 pxr24, ... 8 dwaa
+  std::set<int> pixel_types;  // of every channel: 1 half, 2 float
+};
+
+ExrHeader ReadExrHeader(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ExrHeader header;
+  std::size_t at = 8;
+  while (at < bytes.size() && bytes[at] != '\0') {
+    const std::size_t name_end = bytes.find('\0', at), type_end = bytes.find('\0', name_end + 1);
+    const std::string name = bytes.substr(at, name_end - at);
+    std::int32_t size = 0;
+    std::memcpy(&size, bytes.data() + type_end + 1, 4);
+    const std::string value = bytes.substr(type_end + 5, static_cast<std::size_t>(size));
+    if (name == "compression") header.compression = value.at(0);
+    if (name == "channels") {
+      // Each channel: its name, then its pixel type and 12 more bytes.
+      for (std::size_t c = 0; c < value.size() && value[c] != '\0';) {
+        const std::size_t end = value.find('\0', c);
+        std::int32_t type = 0;
+        std::memcpy(&type, value.data() + end + 1, 4);
+        header.pixel_types.insert(type);
+        c = end + 17;
+      }
+    }
+    at = type_end + 5 + static_cast<std::size_t>(size);
+  }
+  return header;
+}
+
+// --exr-type and --exr-compression: what they write, read back from the file, and the pixels that
+// come back; values that are not EXR's, or not for an EXR output, are refused by name.
+TEST(ImageFiles, ExrChannelTypeAndCompressionAreWrittenAsAsked) {
+  const testing::TempFolder folder("exr-settings");
+  const host::WorldBuffer card = MakeTestCard({40, 37}, host::PixelDepth::k16Bit);
+  struct Case {
+    const char* type;
+    const char* compression;
+    int compression_code;
+    int pixel_type;
+    double tolerance;  // of the float values read back (0: exact)
+  };
+  const Case cases[] = {
+      {"", "", 3, 2, 0},
+      {"float", "none", 0, 2, 0},
+      {"float", "piz", 4, 2, 0},
+      {"half", "", 3, 1, 1e-3},
+      {"half", "zips", 2, 1, 1e-3},
+      {"half", "dwaa", 8, 1, 3e-2},
+      {"float", "pxr24", 5, 2, 1e-4},
+  };
+  host::WorldBuffer linear(card.width(), card.height(), host::PixelDepth::kFloat);
+  ConvertRows(card, linear);
+  for (const Case& c : cases) {
+    const std::string name = std::string("t_") + c.type + "_" + c.compression + ".exr";
+    SCOPED_TRACE(name);
+    WriteImageFile(folder / name, card, FileFormat::kExr, {},
+                   ParseExrSettings(c.type, c.compression, FileFormat::kExr));
+    const ExrHeader header = ReadExrHeader(folder / name);
+    EXPECT_EQ(header.compression, c.compression_code);
+    EXPECT_EQ(header.pixel_types, std::set<int>{c.pixel_type});
+    const host::WorldBuffer read = ReadImageFile(folder / name);
+    ASSERT_EQ(read.depth(), host::PixelDepth::kFloat);
+    // Opaque pixels, inside the card's soft edge (where colour is divided by alpha again).
+    for (const auto& [x, y] : {std::pair{20, 18}, std::pair{5, 30}, std::pair{33, 4}}) {
+      const auto got = Channels(read.at<PF_PixelFloat>(x, y)),
+                 want = Channels(linear.at<PF_PixelFloat>(x, y));
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], c.tolerance) << x << "," << y << " " << i;
+    }
+  }
+
+  const std::pair<std::pair<const char*, const char*>, const char*> refused[] = {
+      {{"double", ""}, "--exr-type \"double\": not a channel type of EXR files"},
+      {{"", "jpeg"}, "--exr-compression \"jpeg\": not a compression of EXR files"},
+  };
+  for (const auto& [values, message] : refused) {
+    try {
+      ParseExrSettings(values.first, values.second, FileFormat::kExr);
+      ADD_FAILURE() << message;
+    } catch (const InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(ParseExrSettings("half", "", FileFormat::kPng), InputError);
+  EXPECT_THROW(ParseExrSettings("", "zip", FileFormat::kTiff), InputError);
 }
 
 TEST(ImageFiles, FilesWithoutAlphaAreOpaqueAndWrittenOverBlack) {
