@@ -2,18 +2,6 @@
 
 namespace host {
 
-std::size_t bytes_per_pixel(PixelDepth depth) noexcept {
-  switch (depth) {
-    case PixelDepth::k8Bit:
-      return sizeof(PF_Pixel);
-    case PixelDepth::k16Bit:
-      return sizeof(PF_Pixel16);
-    case PixelDepth::kFloat:
-      return sizeof(PF_PixelFloat);
-  }
-  return 0;
-}
-
 PF_PixelFormat pixel_format_of(PixelDepth depth) noexcept {
   switch (depth) {
     case PixelDepth::k8Bit:

@@ -29,8 +29,27 @@ struct PixelTraits<PF_PixelFloat> {
   static constexpr double kFullScale = 1.0;
 };
 
+// Calls `visitor.template operator()<Pixel>()` with the pixel record of `depth` (PF_Pixel,
+// PF_Pixel16 or PF_PixelFloat) and returns what it returns: the one switch on depth that code
+// written once over the pixel type is entered through, e.g.
+//   visit_depth(depth, [&]<typename Pixel>() { copy_rows<Pixel>(...); });
+template <typename Visitor>
+constexpr decltype(auto) visit_depth(PixelDepth depth, Visitor&& visitor) {
+  switch (depth) {
+    case PixelDepth::k8Bit:
+      return visitor.template operator()<PF_Pixel>();
+    case PixelDepth::k16Bit:
+      return visitor.template operator()<PF_Pixel16>();
+    case PixelDepth::kFloat:
+      break;
+  }
+  return visitor.template operator()<PF_PixelFloat>();
+}
+
 // 4, 8 or 16.
-std::size_t bytes_per_pixel(PixelDepth depth) noexcept;
+constexpr std::size_t bytes_per_pixel(PixelDepth depth) noexcept {
+  return visit_depth(depth, []<typename Pixel>() { return sizeof(Pixel); });
+}
 // Bits per channel: 8, 16 or 32 (how a user names the depth).
 int bits_per_channel(PixelDepth depth) noexcept;
 // The depth of 8, 16 or 32 bits per channel; nothing for any other number.

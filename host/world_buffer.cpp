@@ -70,14 +70,7 @@ void fill_rows(std::byte* data, A_long rowbytes, A_long width, A_long height, co
 
 void fill_rows(PixelDepth depth, std::byte* data, A_long rowbytes, A_long width, A_long height,
                const PF_Pixel& color, const PF_Rect* rect) noexcept {
-  switch (depth) {
-    case PixelDepth::k8Bit:
-      return fill_rows<PF_Pixel>(data, rowbytes, width, height, color, rect);
-    case PixelDepth::k16Bit:
-      return fill_rows<PF_Pixel16>(data, rowbytes, width, height, color, rect);
-    case PixelDepth::kFloat:
-      return fill_rows<PF_PixelFloat>(data, rowbytes, width, height, color, rect);
-  }
+  visit_depth(depth, [&]<typename Pixel>() { fill_rows<Pixel>(data, rowbytes, width, height, color, rect); });
 }
 
 }  // namespace

@@ -116,6 +116,11 @@ void BuildCli(CLI::App& app, Options& options) {
                      "prores_422hq, prores_422, dnxhr_sq, dnxhr_hq, dnxhr_hqx, dnxhr_444; for .mp4 h264");
   render->add_option("--crf", options.crf, "H.264's quality for .mp4: 0 (lossless) to 51 (default 23)")
       ->check(CLI::Range(0, 51));
+  render->add_option("--exr-type", options.exr_type, "EXR output's channels: float (default) or half");
+  render->add_option(
+      "--exr-compression", options.exr_compression,
+      "EXR output's compression: zip (default), zips, piz, rle, none, or the lossy pxr24, b44, "
+      "b44a, dwaa, dwab");
   render->add_option("--jobs", options.jobs, "Frames rendered in parallel")
       ->default_str(std::to_string(options.jobs))
       ->check(CLI::Range(1, 1024));

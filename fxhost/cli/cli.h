@@ -13,7 +13,7 @@
 #include "fxhost/cli/image_size.h"
 #include "fxhost/cli/param_info.h"
 #include "fxhost/cli/param_setting.h"
-#include "fxhost/files/image.h"
+#include "host/pixel_depth.h"
 
 namespace fxhost {
 
@@ -34,8 +34,10 @@ struct Options {
   double fps = 24;
   bool fps_given = false;  // --fps was given: not taken from the input layer
   std::string output;
-  std::string codec;  // --codec for a movie, "" for its container's default
-  int crf = -1;       // --crf for H.264, -1 for its default
+  std::string codec;            // --codec for a movie, "" for its container's default
+  int crf = -1;                 // --crf for H.264, -1 for its default
+  std::string exr_type;         // --exr-type: "half", "float", "" for float
+  std::string exr_compression;  // --exr-compression: OpenEXR's name, "" for zip
   int jobs = 1;
   bool quiet = false;
   std::string report;            // "" for none

@@ -93,15 +93,7 @@ std::string FormatBytes(std::uint64_t bytes) {
 }
 
 std::uint64_t PixelBytes(host::PixelDepth depth) {
-  switch (depth) {
-    case host::PixelDepth::k8Bit:
-      return 4;
-    case host::PixelDepth::k16Bit:
-      return 8;
-    case host::PixelDepth::kFloat:
-      break;
-  }
-  return 16;
+  return host::bytes_per_pixel(depth);
 }
 
 std::uint64_t PictureBytes(int width, int height, host::PixelDepth depth) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fxhost/cli/input_error.h"
-#include "fxhost/files/image.h"
+#include "host/pixel_depth.h"
 
 namespace fxhost {
 

@@ -1,6 +1,6 @@
 #include "fxhost/commands/frame_output.h"
 
-#include "fxhost/commands/world_image.h"
+#include "fxhost/files/frame_rows.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/frames/frame_checksum.h"
 
@@ -15,7 +15,7 @@ void DeliverFrame(const host::WorldBuffer& world, int frame, std::size_t index, 
     if (output.format == FileFormat::kRaw) {
       WriteRawFile(path, rows);
     } else {
-      WriteImageFile(path, rows, output.format, colour_space);
+      WriteImageFile(path, rows, output.format, colour_space, output.exr);
     }
     result.output = path.string();
   } else if (output.kind == OutputKind::kMovie) {

@@ -16,10 +16,10 @@
 #include "fxhost/commands/plugin_session.h"
 #include "fxhost/commands/render_layers.h"
 #include "fxhost/commands/source_defaults.h"
-#include "fxhost/commands/world_image.h"
 #include "fxhost/files/existing_outputs.h"
 #include "fxhost/files/file_notes.h"
 #include "fxhost/files/folders.h"
+#include "fxhost/files/frame_rows.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/leftovers.h"
@@ -121,12 +121,11 @@ class FrameRenderer {
         return result;
       }
       if (colour_.output_converts) {
-        const Image image = ImageFromWorld(rendered.output);
-        result.checksum = FrameChecksumLine(frame, image);
-        const Image written = OutputPicture(image, colour_);
+        result.checksum = FrameChecksumLine(frame, rendered.output);
+        const host::WorldBuffer written = OutputPicture(rendered.output, colour_);
         if (output_.kind == OutputKind::kImages) {
           const std::filesystem::path path = OutputPathFor(output_, frame);
-          WriteImageFile(path, written, output_.format, colour_.output);
+          WriteImageFile(path, written, output_.format, colour_.output, output_.exr);
           result.output = path.string();
         } else if (output_.kind == OutputKind::kMovie) {
           movie_->WriteFrame(index, written);
@@ -169,9 +168,9 @@ std::vector<FrameResult> FramesStarted(const std::vector<FrameResult>& results,
 }
 
 // What every frame shares: the first input picture and the still layers' worlds.
-std::uint64_t SharedBytes(const Image& first, const std::vector<RenderLayer>& layers,
+std::uint64_t SharedBytes(const host::WorldBuffer& first, const std::vector<RenderLayer>& layers,
                           host::PixelDepth depth) {
-  std::uint64_t bytes = PictureBytes(WidthOf(first), HeightOf(first), DepthOf(first));
+  std::uint64_t bytes = PictureBytes(first.width(), first.height(), first.depth());
   for (const RenderLayer& layer : layers) {
     if (layer.still) bytes += PictureBytes(layer.still->width(), layer.still->height(), depth);
   }
@@ -211,7 +210,11 @@ int RenderCommand(const Options& given, std::span<const std::string> command_lin
   if (frames.empty()) return RenderNoFrames(options, command_line, err);
   const TimeBase time = TimeBaseForFps(options.fps);
   for (int frame : frames) FrameTime(time, frame);
-  const OutputSpec output = ParseOutputSpec(options.output, frames.size());
+  const OutputSpec output = [&] {
+    OutputSpec spec = ParseOutputSpec(options.output, frames.size());
+    spec.exr = ParseExrSettings(options.exr_type, options.exr_compression, spec.format);
+    return spec;
+  }();
   if (output.kind == OutputKind::kMovie) {
     MovieCodecFor(output, options.codec);
   } else if (!options.codec.empty() || options.crf >= 0) {
@@ -254,15 +257,15 @@ int RenderCommand(const Options& given, std::span<const std::string> command_lin
 
   // The input layer's first picture gives the composition's size, its colour space the working space
   // (unless --working-space) and its depth the render's (unless --depth).
-  const Image& first = layers[0].pictures->first();
+  const host::WorldBuffer& first = layers[0].pictures->first();
   const host::PixelDepth depth = RenderDepth(options, layers[0]);
   const RenderColour colour = ChooseColour(options, layers, output, depth);
-  plugin.effect().settings().width = WidthOf(first);
-  plugin.effect().settings().height = HeightOf(first);
+  plugin.effect().settings().width = first.width();
+  plugin.effect().settings().height = first.height();
   PrepareStillLayers(layers, depth, colour.working);
   if (!options.quiet) {
     for (const std::string& note :
-         MovieNotes(output, WidthOf(first), HeightOf(first), frames, options.fps, options.codec))
+         MovieNotes(output, first.width(), first.height(), frames, options.fps, options.codec))
       err << "fxhost: note: " << note << "\n";
     if (colour.converts) err << "fxhost: note: " << ColourNote(layers, colour) << "\n";
     for (const std::string& note : TakeFileNotes()) err << "fxhost: note: " << note << "\n";
@@ -290,10 +293,10 @@ int RenderCommand(const Options& given, std::span<const std::string> command_lin
   Progress progress(frames.size(), mode, err);
   const int jobs_asked = std::max(1, std::min<int>(options.jobs, static_cast<int>(plan.to_render.size())));
   const std::uint64_t shared = SharedBytes(first, layers, depth);
-  const int jobs = JobsWithinBudget(
-      budget, shared, FrameBytes(WidthOf(first), HeightOf(first), depth), jobs_asked,
-      "a frame of " + std::to_string(WidthOf(first)) + "x" + std::to_string(HeightOf(first)) + " in " +
-          std::to_string(host::bits_per_channel(depth)) + "-bit");
+  const int jobs =
+      JobsWithinBudget(budget, shared, FrameBytes(first.width(), first.height(), depth), jobs_asked,
+                       "a frame of " + std::to_string(first.width()) + "x" + std::to_string(first.height()) +
+                           " in " + std::to_string(host::bits_per_channel(depth)) + "-bit");
   if (jobs < jobs_asked && !options.quiet) {
     err << "fxhost: " << jobs << " frames at a time fit the memory budget of " << FormatBytes(budget)
         << " (--max-memory), not " << jobs_asked << "\n";
@@ -301,15 +304,15 @@ int RenderCommand(const Options& given, std::span<const std::string> command_lin
   std::unique_ptr<MovieWriter> movie;
   if (output.kind == OutputKind::kMovie) {
     movie =
-        std::make_unique<MovieWriter>(output, MovieSettings{WidthOf(first), HeightOf(first), options.fps,
+        std::make_unique<MovieWriter>(output, MovieSettings{first.width(), first.height(), options.fps,
                                                             colour.output, jobs, options.codec, options.crf});
   }
   RunInfo run;
   run.plugin = plugin.path().string();
   run.command.assign(command_line.begin(), command_line.end());
   run.depth = host::bits_per_channel(depth);
-  run.width = WidthOf(first);
-  run.height = HeightOf(first);
+  run.width = first.width();
+  run.height = first.height();
   run.fps = options.fps;
   run.jobs = jobs;
   run.output = options.output;

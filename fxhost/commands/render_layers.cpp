@@ -2,8 +2,8 @@
 
 #include "fxhost/cli/input_error.h"
 #include "fxhost/cli/memory_budget.h"
-#include "fxhost/commands/world_image.h"
 #include "fxhost/files/colour.h"
+#include "fxhost/files/frame_rows.h"
 
 namespace fxhost {
 namespace {
@@ -70,7 +70,7 @@ std::string WorkingSpace(const Options& options, const RenderLayer& input) {
 
 host::PixelDepth RenderDepth(const Options& options, const RenderLayer& input) {
   if (options.depth) return *options.depth;
-  return SameColourSpace(input.colour_space, WorkingSpace(options, input)) ? DepthOf(input.pictures->first())
+  return SameColourSpace(input.colour_space, WorkingSpace(options, input)) ? input.pictures->first().depth()
                                                                            : host::PixelDepth::kFloat;
 }
 
@@ -98,16 +98,14 @@ RenderColour ChooseColour(const Options& options, std::span<const RenderLayer> l
 void PrepareStillLayers(std::span<RenderLayer> layers, host::PixelDepth depth, const std::string& working) {
   for (RenderLayer& layer : layers) {
     if (layer.pictures->still())
-      layer.still.emplace(
-          WorldFromImage(ConvertColour(layer.pictures->Still(depth), layer.colour_space, working, depth)));
+      layer.still.emplace(ConvertColour(layer.pictures->Still(depth), layer.colour_space, working, depth));
   }
 }
 
 const host::WorldBuffer& LayerWorld(const RenderLayer& layer, int frame, host::PixelDepth depth,
                                     const std::string& working, std::vector<host::WorldBuffer>& loaded) {
   if (layer.still) return *layer.still;
-  loaded.push_back(
-      WorldFromImage(ConvertColour(layer.pictures->Picture(frame), layer.colour_space, working, depth)));
+  loaded.push_back(ConvertColour(layer.pictures->Picture(frame), layer.colour_space, working, depth));
   return loaded.back();
 }
 
@@ -117,7 +115,7 @@ std::string ColourNote(std::span<const RenderLayer> layers, const RenderColour& 
   return note + " working space " + colour.working + ", output " + colour.output;
 }
 
-Image OutputPicture(const Image& rendered, const RenderColour& colour) {
+host::WorldBuffer OutputPicture(const host::WorldBuffer& rendered, const RenderColour& colour) {
   return ConvertColour(rendered, colour.working, colour.output, host::PixelDepth::kFloat);
 }
 

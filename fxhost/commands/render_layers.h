@@ -66,6 +66,6 @@ const host::WorldBuffer& LayerWorld(const RenderLayer& layer, int frame, host::P
 std::string ColourNote(std::span<const RenderLayer> layers, const RenderColour& colour);
 
 // The rendered picture converted to the output's space, in float.
-Image OutputPicture(const Image& rendered, const RenderColour& colour);
+host::WorldBuffer OutputPicture(const host::WorldBuffer& rendered, const RenderColour& colour);
 
 }  // namespace fxhost

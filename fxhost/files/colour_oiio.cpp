@@ -1,4 +1,5 @@
-// Colour conversions through OpenImageIO's colour configuration.
+// Colour spaces and conversions through OpenImageIO's colour configuration, in the image library module
+// (see image_library.h).
 #include <OpenImageIO/color.h>
 
 #include <algorithm>
@@ -10,8 +11,7 @@
 #include "fxhost/cli/quoted.h"
 #include "fxhost/cli/text_compare.h"
 #include "fxhost/files/colour.h"
-#include "fxhost/files/image_convert.h"
-#include "fxhost/files/library_messages.h"
+#include "fxhost/files/oiio_image_library.h"
 
 namespace fxhost {
 namespace {
@@ -39,9 +39,28 @@ const OIIO::ColorConfig& Config() {
   return ReadConfig();
 }
 
+// The steps of one conversion, each on red, green, blue and alpha floats.
+class OiioColourProcessor final : public ColourProcessor {
+ public:
+  explicit OiioColourProcessor(std::vector<OIIO::ColorProcessorHandle> steps) : steps_(std::move(steps)) {}
+  void Apply(float* rgba, int pixels) const override {
+    // Four channels: the processor converts colour and leaves the fourth, alpha, as it is.
+    constexpr std::ptrdiff_t kPixel = 4 * sizeof(float);
+    for (const OIIO::ColorProcessorHandle& step : steps_)
+      step->apply(rgba, pixels, 1, 4, sizeof(float), kPixel, kPixel * pixels);
+  }
+
+ private:
+  std::vector<OIIO::ColorProcessorHandle> steps_;
+};
+
 }  // namespace
 
-std::string KnownColourSpace(std::string_view name) {
+std::vector<std::string> oiio::ColourSpaces() {
+  return Config().getColorSpaceNames();
+}
+
+std::string oiio::KnownColourSpace(std::string_view name) {
   if (name.empty()) return {};
   const OIIO::ColorConfig& config = Config();
   for (const std::string& known : config.getColorSpaceNames()) {
@@ -51,45 +70,21 @@ std::string KnownColourSpace(std::string_view name) {
   return {};
 }
 
-std::string CheckColourSpace(std::string_view name, std::string_view what) {
-  std::string known = KnownColourSpace(name);
-  if (!known.empty()) return known;
-  std::string names;
-  for (const std::string& n : Config().getColorSpaceNames()) names += (names.empty() ? "" : ", ") + n;
-  throw InputError(std::string(what) + ": unknown colour space \"" + std::string(name) +
-                   "\" (the colour configuration has " + names + ")");
-}
-
-bool SameColourSpace(std::string_view a, std::string_view b) {
-  if (EqualNoCase(a, b)) return true;
-  const std::string known_a = KnownColourSpace(a);
-  return !known_a.empty() && known_a == KnownColourSpace(b);
-}
-
-Image ConvertColour(const Image& image, std::string_view from, std::string_view to, host::PixelDepth depth) {
-  if (SameColourSpace(from, to)) return ConvertDepth(image, depth);
+std::unique_ptr<ColourProcessor> oiio::ColourConversion(std::string_view from, std::string_view to) {
   const OIIO::ColorConfig& config = Config();
-  std::vector<OIIO::ColorProcessorHandle> steps{
-      config.createColorProcessor(KnownColourSpace(from), KnownColourSpace(to))};
+  const std::string in = KnownColourSpace(from), out = KnownColourSpace(to);
+  std::vector<OIIO::ColorProcessorHandle> steps{config.createColorProcessor(in, out)};
   if (!steps[0]) {
     // OpenImageIO's built-in configuration converts its spaces to and from linear only ("sRGB" to
     // "Rec709" is through "linear").
-    steps = {config.createColorProcessor(KnownColourSpace(from), KnownColourSpace(kLinear)),
-             config.createColorProcessor(KnownColourSpace(kLinear), KnownColourSpace(to))};
+    const std::string linear = KnownColourSpace(kLinear);
+    steps = {config.createColorProcessor(in, linear), config.createColorProcessor(linear, out)};
   }
   if (!steps[0] || !steps.back()) {
     throw InputError("no colour conversion from \"" + std::string(from) + "\" to \"" + std::string(to) +
                      "\" in the colour configuration");
   }
-  Image pixels = ConvertDepth(image, host::PixelDepth::kFloat);
-  ImageF& floats = std::get<ImageF>(pixels);
-  // Four channels: the processor converts colour and leaves the fourth, alpha, as it is.
-  constexpr std::ptrdiff_t kPixel = sizeof(RgbaF);
-  for (const OIIO::ColorProcessorHandle& step : steps) {
-    step->apply(reinterpret_cast<float*>(floats.pixels.data()), floats.width, floats.height, 4, sizeof(float),
-                kPixel, kPixel * floats.width);
-  }
-  return depth == host::PixelDepth::kFloat ? pixels : ConvertDepth(pixels, depth);
+  return std::make_unique<OiioColourProcessor>(std::move(steps));
 }
 
 }  // namespace fxhost

@@ -1,38 +1,65 @@
 #pragma once
-// A rendered frame's rows as the host holds them, read in place: each pixel's channels in the host's
-// order alpha, red, green, blue, on the host's scales (255, 32768, 1.0), `stride` bytes from one row's
-// start to the next (row padding, if any, is not part of the frame). On a little-endian machine these
-// bytes are exactly the ones the frame checksum and raw files are defined over, so both read the rows
-// as they are, without a copy.
+// A picture's rows read or written in place: each pixel's channels in the host's order alpha, red,
+// green, blue, on the host's scales (255, 32768, 1.0), `stride` bytes from one row's start to the next
+// (row padding, if any, is not part of the picture). fxhost holds every picture in a host::WorldBuffer
+// and passes it on as these rows; on a little-endian machine their bytes are exactly the ones the frame
+// checksum and raw files are defined over, so both read the rows as they are, without a copy.
 
 #include <cstddef>
+#include <type_traits>
 
-#include "fxhost/files/image.h"
+#include "host/pixel_depth.h"
+#include "host/world_buffer.h"
 
 namespace fxhost {
 
-struct FrameRows {
-  const std::byte* data = nullptr;
+// Byte is `const std::byte` (FrameRows, to read) or `std::byte` (WritableRows, to fill).
+template <typename Byte>
+struct PictureRows {
+  Byte* data = nullptr;
   std::ptrdiff_t stride = 0;
   int width = 0;
   int height = 0;
   host::PixelDepth depth = host::PixelDepth::k8Bit;
 
+  PictureRows() = default;
+  PictureRows(Byte* data_, std::ptrdiff_t stride_, int width_, int height_, host::PixelDepth depth_)
+      : data(data_), stride(stride_), width(width_), height(height_), depth(depth_) {}
+  // The rows of a world, valid while the world lives and is not moved from.
+  PictureRows(std::conditional_t<std::is_const_v<Byte>, const host::WorldBuffer&, host::WorldBuffer&> world)
+      : data(reinterpret_cast<Byte*>(world.world().data)),
+        stride(world.rowbytes()),
+        width(world.width()),
+        height(world.height()),
+        depth(world.depth()) {}
+  // Rows to fill, read.
+  template <typename Other>
+  requires(std::is_const_v<Byte> && !std::is_const_v<Other>) PictureRows(const PictureRows<Other>& rows)
+      : PictureRows(rows.data, rows.stride, rows.width, rows.height, rows.depth) {}
+
   // The bytes of one row's `width` pixels.
-  std::size_t row_bytes() const {
-    const std::size_t channel = depth == host::PixelDepth::k8Bit    ? 1
-                                : depth == host::PixelDepth::k16Bit ? 2
-                                                                    : 4;
-    return static_cast<std::size_t>(width) * 4 * channel;
+  std::size_t row_bytes() const { return static_cast<std::size_t>(width) * host::bytes_per_pixel(depth); }
+  Byte* row(int y) const { return data + static_cast<std::ptrdiff_t>(y) * stride; }
+  // Row `y` as pixels of the rows' depth (PF_Pixel, PF_Pixel16 or PF_PixelFloat).
+  template <typename Pixel>
+  auto* pixels(int y) const {
+    using Typed = std::conditional_t<std::is_const_v<Byte>, const Pixel, Pixel>;
+    return reinterpret_cast<Typed*>(row(y));
   }
-  const std::byte* row(int y) const { return data + static_cast<std::ptrdiff_t>(y) * stride; }
+  // Rows first to first + count - 1.
+  PictureRows band(int first, int count) const { return {row(first), stride, width, count, depth}; }
 };
 
-// Rows first to first + count - 1 of `rows` as a picture of their depth (channels reordered to red,
-// green, blue, alpha; the values as they are).
-Image ImageOfRows(const FrameRows& rows, int first, int count);
-inline Image ImageOfRows(const FrameRows& rows) {
-  return ImageOfRows(rows, 0, rows.height);
+using FrameRows = PictureRows<const std::byte>;
+using WritableRows = PictureRows<std::byte>;
+
+// The rows of `world` in place (FrameRows also converts from a world where one is asked for).
+inline FrameRows RowsOfWorld(const host::WorldBuffer& world) {
+  return FrameRows(world);
 }
+
+// `from`'s pixels into `to` (the same width and height), each channel converted to `to`'s depth by
+// sampling::convert_channel: the one depth rule of every picture.
+void ConvertRows(const FrameRows& from, const WritableRows& to);
 
 }  // namespace fxhost

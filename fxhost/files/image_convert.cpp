@@ -1,6 +1,7 @@
 #include "fxhost/files/image_convert.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "sampling/channel.h"
 
@@ -12,25 +13,42 @@ float Clamp01(float v) {
   return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
 }
 
-template <typename ToPixel, typename FromPixel>
-ImageOf<ToPixel> Convert(const ImageOf<FromPixel>& from) {
-  ImageOf<ToPixel> to(from.width, from.height);
-  std::transform(from.pixels.begin(), from.pixels.end(), to.pixels.begin(),
-                 [](const FromPixel& p) { return ConvertPixel<ToPixel>(p); });
-  return to;
+// A channel of the host's in a file's channel type and scale.
+template <typename T, typename From>
+T ToFile(From v) {
+  const T converted = sampling::convert_channel<T>(v);
+  if constexpr (std::is_same_v<T, std::uint16_t>) {
+    return HostToFile16(converted);
+  } else {
+    return converted;
+  }
 }
 
-template <typename FromPixel>
-Image ConvertTo(const ImageOf<FromPixel>& from, host::PixelDepth depth) {
-  switch (depth) {
-    case host::PixelDepth::k8Bit:
-      return Convert<Rgba8>(from);
-    case host::PixelDepth::k16Bit:
-      return Convert<Rgba16>(from);
-    case host::PixelDepth::kFloat:
-      break;
+template <typename T, typename Pixel>
+void PackPixels(const Pixel* in, int width, const FilePixels& file, T* out) {
+  const bool alpha = file.channels == 4;
+  for (int x = 0; x < width; ++x) {
+    const Pixel& p = in[x];
+    if constexpr (std::is_same_v<T, std::uint8_t>) {
+      if (file.over_black) {
+        const float a = Clamp01(sampling::convert_channel<float>(p.alpha));
+        for (auto c : {p.red, p.green, p.blue})
+          *out++ = sampling::convert_channel<T>(sampling::convert_channel<float>(c) * a);
+        if (alpha) *out++ = 255;
+        continue;
+      }
+    }
+    if constexpr (std::is_same_v<T, float>) {
+      if (file.premultiplied) {
+        const float a = sampling::convert_channel<float>(p.alpha);
+        for (auto c : {p.red, p.green, p.blue}) *out++ = sampling::convert_channel<float>(c) * a;
+        if (alpha) *out++ = a;
+        continue;
+      }
+    }
+    for (auto c : {p.red, p.green, p.blue}) *out++ = ToFile<T>(c);
+    if (alpha) *out++ = ToFile<T>(p.alpha);
   }
-  return Convert<RgbaF>(from);
 }
 
 }  // namespace
@@ -44,30 +62,17 @@ std::uint16_t HostToFile16(std::uint16_t host_value) {
   return static_cast<std::uint16_t>((v * 65535u + 16384u) / 32768u);
 }
 
-Image ConvertDepth(const Image& image, host::PixelDepth depth) {
-  if (DepthOf(image) == depth) return image;
-  return std::visit([depth](const auto& from) { return ConvertTo(from, depth); }, image);
+std::size_t PackedRowBytes(int width, const FilePixels& file) {
+  return static_cast<std::size_t>(width) * file.channels * (host::bytes_per_pixel(file.depth) / 4);
 }
 
-void Premultiply(ImageF& image) {
-  for (RgbaF& p : image.pixels) {
-    p.r *= p.a;
-    p.g *= p.a;
-    p.b *= p.a;
-  }
-}
-
-Image8 FlattenOnBlack8(const Image& image) {
-  const ImageF unit = std::get<ImageF>(ConvertDepth(image, host::PixelDepth::kFloat));
-  Image8 flat(unit.width, unit.height);
-  for (std::size_t i = 0; i < unit.pixels.size(); ++i) {
-    const RgbaF& p = unit.pixels[i];
-    const float a = Clamp01(p.a);
-    flat.pixels[i] = {sampling::convert_channel<std::uint8_t>(p.r * a),
-                      sampling::convert_channel<std::uint8_t>(p.g * a),
-                      sampling::convert_channel<std::uint8_t>(p.b * a), 255};
-  }
-  return flat;
+void PackRow(const FrameRows& rows, int y, const FilePixels& file, void* out) {
+  host::visit_depth(file.depth, [&]<typename FilePixel>() {
+    using T = decltype(FilePixel::alpha);
+    host::visit_depth(rows.depth, [&]<typename Pixel>() {
+      PackPixels(rows.pixels<Pixel>(y), rows.width, file, static_cast<T*>(out));
+    });
+  });
 }
 
 }  // namespace fxhost

@@ -1,10 +1,11 @@
 #pragma once
-// Conversions between the host's three depths and between the host's 16-bit scale and the files'.
+// A picture's pixels as files and encoders take them: the channels red, green, blue (and alpha) one
+// after another, 16-bit values on the files' 0..65535 rather than the host's 0..32768.
 
+#include <cstddef>
 #include <cstdint>
 
-#include "fxhost/files/image.h"
-#include "sampling/channel.h"
+#include "fxhost/files/frame_rows.h"
 
 namespace fxhost {
 
@@ -13,21 +14,21 @@ namespace fxhost {
 std::uint16_t FileToHost16(std::uint16_t file_value);
 std::uint16_t HostToFile16(std::uint16_t host_value);
 
-// The same picture in another depth, each channel converted by sampling::convert_channel
-// (sampling/channel.h).
-Image ConvertDepth(const Image& image, host::PixelDepth depth);
-// One pixel in another depth, each channel as sampling::convert_channel gives it: ConvertDepth's rule.
-template <typename ToPixel, typename FromPixel>
-ToPixel ConvertPixel(const FromPixel& p) {
-  using T = decltype(ToPixel::r);
-  return ToPixel{sampling::convert_channel<T>(p.r), sampling::convert_channel<T>(p.g),
-                 sampling::convert_channel<T>(p.b), sampling::convert_channel<T>(p.a)};
-}
+// How a file holds its pixels.
+struct FilePixels {
+  host::PixelDepth depth = host::PixelDepth::k8Bit;  // its channels: 8-bit, 16-bit (0..65535) or float
+  int channels = 4;                                  // red, green, blue, then alpha when there are 4
+  bool premultiplied = false;                        // colour multiplied by alpha (float files: EXR)
+  bool over_black = false;  // composited over black with opaque alpha (8-bit: JPEG, movies)
+};
 
-// Colour multiplied by alpha, for files that store premultiplied colour.
-void Premultiply(ImageF& image);
+// The bytes of one packed row of `width` pixels.
+std::size_t PackedRowBytes(int width, const FilePixels& file);
 
-// The picture over black with opaque alpha, 8-bit: what formats without alpha (JPEG, movies) show.
-Image8 FlattenOnBlack8(const Image& image);
+// Row `y` of `rows` into `out` (PackedRowBytes long) as `file` holds it: each channel converted to the
+// file's depth by sampling::convert_channel, then 16-bit values scaled to the file's 0..65535;
+// premultiplied colour multiplied by alpha in float; over black, colour multiplied by alpha (held to
+// [0, 1]) in float before its conversion to 8 bits.
+void PackRow(const FrameRows& rows, int y, const FilePixels& file, void* out);
 
 }  // namespace fxhost

@@ -1,4 +1,4 @@
-// Image files through OpenImageIO: the only file of fxhost that uses it.
+// Image files through OpenImageIO, in the image library module (see image_library.h).
 #include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
 #include <sys/mman.h>
@@ -14,16 +14,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "fxhost/cli/image_size.h"
 #include "fxhost/cli/input_error.h"
-#include "fxhost/cli/memory_budget.h"
 #include "fxhost/cli/quoted.h"
-#include "fxhost/files/atomic_file.h"
 #include "fxhost/files/colour.h"
-#include "fxhost/files/file_notes.h"
 #include "fxhost/files/image_convert.h"
-#include "fxhost/files/image_files.h"
-#include "fxhost/files/library_messages.h"
+#include "fxhost/files/oiio_image_library.h"
 
 namespace fxhost {
 namespace {
@@ -55,15 +50,6 @@ template <typename T>
 T FromFile(T v) {
   if constexpr (std::is_same_v<T, std::uint16_t>) {
     return FileToHost16(v);
-  } else {
-    return v;
-  }
-}
-
-template <typename T>
-T ToFile(T v) {
-  if constexpr (std::is_same_v<T, std::uint16_t>) {
-    return HostToFile16(v);
   } else {
     return v;
   }
@@ -112,9 +98,11 @@ ColourChannels FindColourChannels(const OIIO::ImageSpec& spec, const std::filesy
                    " hold no colour (no R, G, B or grey Y channel): not a picture fxhost reads");
 }
 
-template <typename T>
-Image ReadPixels(OIIO::ImageInput& in, const std::filesystem::path& path, const LibraryMessages& printed,
-                 ColourChannels colour) {
+// The picture of `in` into `into` (its size, in the depth of T): straight colour on the host's scales.
+template <typename Pixel>
+void ReadPixels(OIIO::ImageInput& in, const std::filesystem::path& path, const LibraryMessages& printed,
+                ColourChannels colour, const WritableRows& into) {
+  using T = decltype(Pixel::alpha);
   const OIIO::ImageSpec& spec = in.spec();
   const int channels = spec.nchannels;
   std::vector<T> data(static_cast<std::size_t>(spec.width) * spec.height * channels);
@@ -127,55 +115,27 @@ Image ReadPixels(OIIO::ImageInput& in, const std::filesystem::path& path, const 
       spec.get_int_attribute("oiio:UnassociatedAlpha", 0) != 0 || std::string_view(in.format_name()) == "dpx";
   const bool premultiplied = alpha >= 0 && !straight;
 
-  ImageOf<Rgba<T>> image(spec.width, spec.height);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const T* p = &data[i * channels];
-    Rgba<T> pixel;
-    pixel.r = FromFile(p[colour.r]);
-    pixel.g = FromFile(p[colour.g]);
-    pixel.b = FromFile(p[colour.b]);
-    pixel.a = alpha >= 0 ? FromFile(p[alpha]) : FullScale<T>();
-    if (premultiplied) {
-      if (pixel.a == T{}) {
-        pixel = {};
-      } else {
-        pixel.r = Unpremultiplied(pixel.r, pixel.a);
-        pixel.g = Unpremultiplied(pixel.g, pixel.a);
-        pixel.b = Unpremultiplied(pixel.b, pixel.a);
+  for (int y = 0; y < spec.height; ++y) {
+    Pixel* out = into.pixels<Pixel>(y);
+    for (int x = 0; x < spec.width; ++x) {
+      const T* p = &data[(static_cast<std::size_t>(y) * spec.width + x) * channels];
+      Pixel pixel;
+      pixel.red = FromFile(p[colour.r]);
+      pixel.green = FromFile(p[colour.g]);
+      pixel.blue = FromFile(p[colour.b]);
+      pixel.alpha = alpha >= 0 ? FromFile(p[alpha]) : FullScale<T>();
+      if (premultiplied) {
+        if (pixel.alpha == T{}) {
+          pixel = {};
+        } else {
+          pixel.red = Unpremultiplied<T>(pixel.red, pixel.alpha);
+          pixel.green = Unpremultiplied<T>(pixel.green, pixel.alpha);
+          pixel.blue = Unpremultiplied<T>(pixel.blue, pixel.alpha);
+        }
       }
+      out[x] = pixel;
     }
-    image.pixels[i] = pixel;
   }
-  return image;
-}
-
-// Writes a band of rows, first on, as the file's scanlines (colour then alpha, the file's scale).
-template <typename T>
-void WriteBand(OIIO::ImageOutput& out, const ImageOf<Rgba<T>>& band, int first, int channels,
-               const std::filesystem::path& path, const LibraryMessages& printed) {
-  std::vector<T> data;
-  data.reserve(band.pixels.size() * channels);
-  for (const Rgba<T>& p : band.pixels) {
-    data.push_back(ToFile(p.r));
-    data.push_back(ToFile(p.g));
-    data.push_back(ToFile(p.b));
-    if (channels == 4) data.push_back(ToFile(p.a));
-  }
-  if (!out.write_scanlines(first, first + band.height, 0, TypeOf<T>(), data.data())) {
-    throw std::runtime_error(CannotWrite(path, LibraryError(out.geterror(), printed, "write failed")));
-  }
-}
-
-// Rows first to first + count - 1 of `image`, as a picture of its depth.
-Image Band(const Image& image, int first, int count) {
-  return std::visit(
-      [&](const auto& typed) -> Image {
-        std::remove_cvref_t<decltype(typed)> band(typed.width, count);
-        const auto begin = typed.pixels.begin() + static_cast<std::ptrdiff_t>(first) * typed.width;
-        std::copy(begin, begin + static_cast<std::ptrdiff_t>(count) * typed.width, band.pixels.begin());
-        return band;
-      },
-      image);
 }
 
 // Rows a write converts and hands to the library at once: a few, so a frame is never copied whole.
@@ -252,9 +212,8 @@ class MemoryFile : public OIIO::Filesystem::IOProxy {
 // A file that lives in memory (memfd), for a writer that takes a file name: name() names it.
 class MemoryFileDescriptor {
  public:
-  explicit MemoryFileDescriptor(const std::filesystem::path& path)
-      : fd_(memfd_create("fxhost-image", MFD_CLOEXEC)) {
-    if (fd_ < 0) throw std::runtime_error(CannotWrite(path, std::strerror(errno)));
+  MemoryFileDescriptor() : fd_(memfd_create("fxhost-image", MFD_CLOEXEC)) {
+    if (fd_ < 0) throw std::runtime_error(std::strerror(errno));
   }
   ~MemoryFileDescriptor() { close(fd_); }
   MemoryFileDescriptor(const MemoryFileDescriptor&) = delete;
@@ -278,79 +237,72 @@ class MemoryFileDescriptor {
 
 }  // namespace
 
-bool ImageFilesAvailable() {
-  return true;
-}
-
 // The colour space's name in the files that keep no "oiio:ColorSpace" (OpenEXR).
 constexpr const char* kColourSpaceAttribute = "colorSpaceName";
 
-Image ReadImageFile(const std::filesystem::path& path, std::uint64_t max_bytes, std::string* colour_space) {
-  const LibraryMessages printed;
+namespace {
+
+class OiioFileReader : public ImageFileReader {
+ public:
+  OiioFileReader(std::unique_ptr<OIIO::ImageInput> in, const std::filesystem::path& path)
+      : in_(std::move(in)), path_(path) {
+    const OIIO::ImageSpec& spec = in_->spec();
+    header_.width = spec.width;
+    header_.height = spec.height;
+    header_.channels = spec.nchannels;
+    header_.sample_bytes = spec.format.size();
+    header_.depth = spec.format == OIIO::TypeDesc::UINT8    ? host::PixelDepth::k8Bit
+                    : spec.format == OIIO::TypeDesc::UINT16 ? host::PixelDepth::k16Bit
+                                                            : host::PixelDepth::kFloat;
+    header_.colour_profile = spec.find_attribute("ICCProfile") != nullptr;
+    header_.colour_space = oiio::KnownColourSpace(spec.get_string_attribute(kColourSpaceAttribute));
+    if (header_.colour_space.empty())
+      header_.colour_space = oiio::KnownColourSpace(spec.get_string_attribute("oiio:ColorSpace"));
+    if (header_.colour_space.empty())
+      header_.colour_space = FormatColourSpace(FileFormatNamed(in_->format_name()), header_.depth);
+  }
+
+  const ImageFileHeader& header() const override { return header_; }
+
+  void Read(const WritableRows& into, const LibraryMessages& printed) override {
+    const ColourChannels colour = FindColourChannels(in_->spec(), path_);
+    host::visit_depth(header_.depth,
+                      [&]<typename Pixel>() { ReadPixels<Pixel>(*in_, path_, printed, colour, into); });
+  }
+
+ private:
+  std::unique_ptr<OIIO::ImageInput> in_;
+  std::filesystem::path path_;
+  ImageFileHeader header_;
+};
+
+}  // namespace
+
+std::unique_ptr<ImageFileReader> oiio::OpenImageFile(const std::filesystem::path& path,
+                                                     const LibraryMessages& printed) {
   // Ask readers to hand straight colour over as it is stored; the ImageSpec then says which files hold it.
   OIIO::ImageSpec config;
   config.attribute("oiio:UnassociatedAlpha", 1);
   auto in = OIIO::ImageInput::open(path.string(), &config);
   if (!in) throw InputError(Quoted(path) + ": " + LibraryError(OIIO::geterror(), printed, "cannot be read"));
-  const OIIO::ImageSpec& spec = in->spec();
-  const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
-  if (spec.width < 1 || spec.height < 1 || spec.nchannels < 1 || spec.width > kMaxSide ||
-      spec.height > kMaxSide || static_cast<long long>(spec.width) * spec.height > kMaxPixels) {
-    throw InputError(Quoted(path) + ": picture size " + size + " is not one fxhost renders");
-  }
-  // What reading takes, from the header alone, before any pixel is read: the library's buffer in the
-  // file's type, fxhost's in the type it reads, and the picture made of it.
-  const host::PixelDepth depth = spec.format == OIIO::TypeDesc::UINT8    ? host::PixelDepth::k8Bit
-                                 : spec.format == OIIO::TypeDesc::UINT16 ? host::PixelDepth::k16Bit
-                                                                         : host::PixelDepth::kFloat;
-  const std::uint64_t samples = static_cast<std::uint64_t>(spec.width) *
-                                static_cast<std::uint64_t>(spec.height) *
-                                static_cast<std::uint64_t>(spec.nchannels);
-  const std::uint64_t bytes =
-      samples * (spec.format.size() + PixelBytes(depth) / 4) + PictureBytes(spec.width, spec.height, depth);
-  CheckMemory(bytes, max_bytes, Quoted(path) + ": reading its " + size + " picture");
-  const ColourChannels colour = FindColourChannels(spec, path);
-  if (spec.find_attribute("ICCProfile") != nullptr) {
-    AddFileNote(Quoted(path) +
-                " has an ICC colour profile, which fxhost does not apply: it is read in the colour space its "
-                "metadata or format names (--input-space names another)");
-  }
-  Image image = depth == host::PixelDepth::k8Bit    ? ReadPixels<std::uint8_t>(*in, path, printed, colour)
-                : depth == host::PixelDepth::k16Bit ? ReadPixels<std::uint16_t>(*in, path, printed, colour)
-                                                    : ReadPixels<float>(*in, path, printed, colour);
-  if (colour_space) {
-    *colour_space = KnownColourSpace(spec.get_string_attribute(kColourSpaceAttribute));
-    if (colour_space->empty()) *colour_space = KnownColourSpace(spec.get_string_attribute("oiio:ColorSpace"));
-    if (colour_space->empty())
-      *colour_space = FormatColourSpace(FileFormatNamed(in->format_name()), DepthOf(image));
-  }
-  return image;
+  return std::make_unique<OiioFileReader>(std::move(in), path);
 }
 
-namespace {
-
-// Writes a width x height picture of `depth` as `format`, band by band: band(first, count) gives its
-// rows first to first + count - 1. Each band is converted as a whole picture would be (every step is
-// per pixel), so the file is the same as from one conversion of the whole picture.
-//
-// The library encodes into memory and the file is written from there by fxhost's own checked write
-// (AtomicFile): the codec libraries never meet a full disk, whose errors some of them ignore (a PNG
-// renamed into place truncated) and some answer by ending the process (libjpeg's error exit).
-template <typename BandOf>
-void WriteBands(const std::filesystem::path& path, int width, int height, host::PixelDepth depth,
-                FileFormat format, std::string_view colour_space, BandOf band_of) {
-  AtomicFile file(path);
-  const LibraryMessages printed;
+std::vector<unsigned char> oiio::EncodeImageFile(const std::filesystem::path& path, const FrameRows& rows,
+                                                 FileFormat format, std::string_view colour_space,
+                                                 const ExrSettings& exr, const LibraryMessages& printed) {
   auto out = OIIO::ImageOutput::create(FormatName(format));
-  if (!out) throw std::runtime_error(CannotWrite(path, LibraryError(OIIO::geterror(), printed, "no writer")));
+  if (!out) throw std::runtime_error(LibraryError(OIIO::geterror(), printed, "no writer"));
 
-  const host::PixelDepth file_depth = FileDepth(format, depth);
-  const int channels = format == FileFormat::kJpeg ? 3 : 4;
-  const OIIO::TypeDesc type = file_depth == host::PixelDepth::k8Bit    ? OIIO::TypeDesc::UINT8
-                              : file_depth == host::PixelDepth::k16Bit ? OIIO::TypeDesc::UINT16
+  const FilePixels file{FileDepth(format, rows.depth), format == FileFormat::kJpeg ? 3 : 4,
+                        format == FileFormat::kExr, format == FileFormat::kJpeg};
+  const OIIO::TypeDesc type = file.depth == host::PixelDepth::k8Bit    ? OIIO::TypeDesc::UINT8
+                              : file.depth == host::PixelDepth::k16Bit ? OIIO::TypeDesc::UINT16
                                                                        : OIIO::TypeDesc::FLOAT;
 
-  OIIO::ImageSpec spec(width, height, channels, type);
+  // EXR's half channels are made from the float ones by the library as it writes them.
+  OIIO::ImageSpec spec(rows.width, rows.height, file.channels,
+                       format == FileFormat::kExr && exr.half ? OIIO::TypeDesc::HALF : type);
   if (format == FileFormat::kPng || format == FileFormat::kTiff) spec.attribute("oiio:UnassociatedAlpha", 1);
   if (format == FileFormat::kJpeg) spec.attribute("Compression", "jpeg:95");
   if (!colour_space.empty()) {
@@ -359,6 +311,7 @@ void WriteBands(const std::filesystem::path& path, int width, int height, host::
     // header attribute of its own, which reading takes first.
     if (format == FileFormat::kExr) spec.attribute(kColourSpaceAttribute, colour_space);
   }
+  if (format == FileFormat::kExr) spec.attribute("compression", exr.compression);
 
   // The TIFF and DPX writers take a file name only (written into memory they leave out, or get wrong,
   // what they seek back to): they get a file that lives in memory, read back afterwards.
@@ -367,43 +320,26 @@ void WriteBands(const std::filesystem::path& path, int width, int height, host::
   std::optional<MemoryFileDescriptor> named_file;
   bool opened = false;
   if (format == FileFormat::kTiff || format == FileFormat::kDpx) {
-    named_file.emplace(path);
+    named_file.emplace();
     opened = out->open(named_file->name(), spec);
   } else {
     opened =
         out->supports("ioproxy") && out->set_ioproxy(&memory) && out->open(path.filename().string(), spec);
   }
-  if (!opened)
-    throw std::runtime_error(CannotWrite(path, LibraryError(out->geterror(), printed, "cannot be opened")));
-  for (int first = 0; first < height; first += kBandRows) {
-    const Image band = band_of(first, std::min(kBandRows, height - first));
-    Image pixels =
-        format == FileFormat::kJpeg ? Image(FlattenOnBlack8(band)) : ConvertDepth(band, file_depth);
-    if (format == FileFormat::kExr) Premultiply(std::get<ImageF>(pixels));
-    std::visit([&](const auto& typed) { WriteBand(*out, typed, first, channels, path, printed); }, pixels);
+  if (!opened) throw std::runtime_error(LibraryError(out->geterror(), printed, "cannot be opened"));
+  // A band of rows at a time in the file's channels, so the frame is never copied whole.
+  const std::size_t row_bytes = PackedRowBytes(rows.width, file);
+  std::vector<std::byte> band(row_bytes * static_cast<std::size_t>(std::min(kBandRows, rows.height)));
+  for (int first = 0; first < rows.height; first += kBandRows) {
+    const int count = std::min(kBandRows, rows.height - first);
+    for (int y = 0; y < count; ++y) PackRow(rows, first + y, file, band.data() + y * row_bytes);
+    if (!out->write_scanlines(first, first + count, 0, type, band.data()))
+      throw std::runtime_error(LibraryError(out->geterror(), printed, "write failed"));
   }
-  if (!out->close())
-    throw std::runtime_error(CannotWrite(path, LibraryError(out->geterror(), printed, "write failed")));
+  if (!out->close()) throw std::runtime_error(LibraryError(out->geterror(), printed, "write failed"));
   out.reset();
   if (named_file) encoded = named_file->Bytes();
-  file.Write(encoded.data(), encoded.size());
-  file.Commit();
-}
-
-}  // namespace
-
-void WriteImageFile(const std::filesystem::path& path, const Image& image, FileFormat format,
-                    std::string_view colour_space) {
-  if (format == FileFormat::kRaw) return WriteRawFile(path, image);
-  WriteBands(path, WidthOf(image), HeightOf(image), DepthOf(image), format, colour_space,
-             [&](int first, int count) { return Band(image, first, count); });
-}
-
-void WriteImageFile(const std::filesystem::path& path, const FrameRows& rows, FileFormat format,
-                    std::string_view colour_space) {
-  if (format == FileFormat::kRaw) return WriteRawFile(path, rows);
-  WriteBands(path, rows.width, rows.height, rows.depth, format, colour_space,
-             [&](int first, int count) { return ImageOfRows(rows, first, count); });
+  return encoded;
 }
 
 }  // namespace fxhost

@@ -1,7 +1,5 @@
-// The program's side of the image library module (see image_library.h): the module opened on first
-// use, and the functions of image_files.h and colour.h that need it, forwarded to it. What can be
-// answered without the library (raw frames, two names of one colour space) is answered here, so the
-// common renders never open it.
+// The image library module (see image_library.h), opened on first use and kept open until the program
+// ends: the library's own state lives as long as the program.
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
@@ -13,35 +11,10 @@
 #include <system_error>
 
 #include "fxhost/cli/input_error.h"
-#include "fxhost/cli/memory_budget.h"
 #include "fxhost/cli/quoted.h"
-#include "fxhost/cli/text_compare.h"
-#include "fxhost/files/atomic_file.h"
-#include "fxhost/files/colour.h"
-#include "fxhost/files/file_notes.h"
-#include "fxhost/files/image_convert.h"
 #include "fxhost/files/image_library.h"
-#include "fxhost/files/library_messages.h"
 
 namespace fxhost {
-
-// What the module takes from the program, one function of each of the program's files it uses:
-// referenced here, so that every program that can open the module (any that links this file) has
-// them, whatever else it uses. Opening the module names any that is missing.
-extern const void* const kImageLibraryTakes[];
-const void* const kImageLibraryTakes[] = {
-    reinterpret_cast<const void*>(&WriteFileAtomically),
-    reinterpret_cast<const void*>(&CheckMemory),
-    reinterpret_cast<const void*>(&FlattenOnBlack8),
-    reinterpret_cast<const void*>(
-        static_cast<void (*)(const std::filesystem::path&, const Image&)>(&WriteRawFile)),
-    reinterpret_cast<const void*>(&OneLineMessage),
-    reinterpret_cast<const void*>(&AddFileNote),
-    reinterpret_cast<const void*>(&FormatColourSpace),
-    reinterpret_cast<const void*>(&DepthOf),
-    reinterpret_cast<const void*>(&FileDepth),
-    reinterpret_cast<const void*>(static_cast<Image (*)(const FrameRows&, int, int)>(&ImageOfRows)),
-};
 
 namespace {
 
@@ -88,73 +61,31 @@ std::string ModuleFault(const std::filesystem::path& path) {
   return {};
 }
 
-const ImageLibraryFunctions& OpenImageLibrary() {
+ImageLibrary& OpenImageLibrary() {
   const std::filesystem::path path = ModulePath();
   if (const std::string fault = ModuleFault(path); !fault.empty())
     throw InputError("image files and colour conversions need " + Quoted(path.string()) + ", which " + fault);
-  // Kept open until the program ends: the library's own state lives as long as the program.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   const char* failure = module == nullptr ? dlerror() : nullptr;
-  using Entry = const ImageLibraryFunctions* (*)();
-  const auto entry = module != nullptr ? reinterpret_cast<Entry>(dlsym(module, kImageLibraryEntry)) : nullptr;
-  if (entry == nullptr) {
+  using Factory = ImageLibrary* (*)();
+  const auto factory =
+      module != nullptr ? reinterpret_cast<Factory>(dlsym(module, kImageLibraryFactory)) : nullptr;
+  ImageLibrary* library = factory != nullptr ? factory() : nullptr;
+  if (library == nullptr) {
     throw InputError("image files and colour conversions need " + Quoted(path.string()) + ", which " +
                      (failure != nullptr ? "cannot be loaded: " + std::string(failure)
                                          : std::string("is not fxhost's image library module")));
   }
-  return *entry();
+  return *library;
 }
 
 }  // namespace
 
-const ImageLibraryFunctions& ImageLibrary() {
+ImageLibrary& Images() {
   // Opened once. A failed opening throws, and leaves the static to be initialised again by the
   // next caller, which then throws the same message.
-  static const ImageLibraryFunctions& functions = OpenImageLibrary();
-  return functions;
-}
-
-bool ImageFilesAvailable() {
-  return true;
-}
-
-void PrepareImageFiles() {
-  ImageLibrary();
-}
-
-Image ReadImageFile(const std::filesystem::path& path, std::uint64_t max_bytes, std::string* colour_space) {
-  return ImageLibrary().read_image_file(path, max_bytes, colour_space);
-}
-
-void WriteImageFile(const std::filesystem::path& path, const Image& image, FileFormat format,
-                    std::string_view colour_space) {
-  if (format == FileFormat::kRaw) return WriteRawFile(path, image);
-  ImageLibrary().write_image_file(path, image, format, colour_space);
-}
-
-void WriteImageFile(const std::filesystem::path& path, const FrameRows& rows, FileFormat format,
-                    std::string_view colour_space) {
-  if (format == FileFormat::kRaw) return WriteRawFile(path, rows);
-  ImageLibrary().write_image_rows(path, rows, format, colour_space);
-}
-
-std::string KnownColourSpace(std::string_view name) {
-  if (name.empty()) return {};
-  return ImageLibrary().known_colour_space(name);
-}
-
-std::string CheckColourSpace(std::string_view name, std::string_view what) {
-  return ImageLibrary().check_colour_space(name, what);
-}
-
-bool SameColourSpace(std::string_view a, std::string_view b) {
-  if (EqualNoCase(a, b)) return true;  // as the library's answers it, without opening it
-  return ImageLibrary().same_colour_space(a, b);
-}
-
-Image ConvertColour(const Image& image, std::string_view from, std::string_view to, host::PixelDepth depth) {
-  if (EqualNoCase(from, to)) return ConvertDepth(image, depth);  // as the library's answers it
-  return ImageLibrary().convert_colour(image, from, to, depth);
+  static ImageLibrary& library = OpenImageLibrary();
+  return library;
 }
 
 }  // namespace fxhost

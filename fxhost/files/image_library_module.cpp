@@ -1,22 +1,32 @@
-// The image library module's entry point: the table of its own image-file and colour functions. The
-// module is linked with -Bsymbolic, so these are its definitions, not the program's forwarders of the
-// same names.
-#include "fxhost/files/colour.h"
-#include "fxhost/files/image_files.h"
-#include "fxhost/files/image_library.h"
+// The image library module's one entry point: its ImageLibrary, through OpenImageIO.
+#include "fxhost/files/oiio_image_library.h"
 
-extern "C" __attribute__((visibility("default"))) const fxhost::ImageLibraryFunctions*
-fxhost_image_library_functions() {
-  using WriteImage =
-      void (*)(const std::filesystem::path&, const fxhost::Image&, fxhost::FileFormat, std::string_view);
-  using WriteRows =
-      void (*)(const std::filesystem::path&, const fxhost::FrameRows&, fxhost::FileFormat, std::string_view);
-  static const fxhost::ImageLibraryFunctions functions{fxhost::ReadImageFile,
-                                                       static_cast<WriteImage>(fxhost::WriteImageFile),
-                                                       static_cast<WriteRows>(fxhost::WriteImageFile),
-                                                       fxhost::KnownColourSpace,
-                                                       fxhost::CheckColourSpace,
-                                                       fxhost::SameColourSpace,
-                                                       fxhost::ConvertColour};
-  return &functions;
+namespace fxhost {
+namespace {
+
+class OiioImageLibrary final : public ImageLibrary {
+ public:
+  std::unique_ptr<ImageFileReader> OpenImageFile(const std::filesystem::path& path,
+                                                 const LibraryMessages& printed) override {
+    return oiio::OpenImageFile(path, printed);
+  }
+  std::vector<unsigned char> EncodeImageFile(const std::filesystem::path& path, const FrameRows& rows,
+                                             FileFormat format, std::string_view colour_space,
+                                             const ExrSettings& exr,
+                                             const LibraryMessages& printed) override {
+    return oiio::EncodeImageFile(path, rows, format, colour_space, exr, printed);
+  }
+  std::vector<std::string> ColourSpaces() override { return oiio::ColourSpaces(); }
+  std::string KnownColourSpace(std::string_view name) override { return oiio::KnownColourSpace(name); }
+  std::unique_ptr<ColourProcessor> ColourConversion(std::string_view from, std::string_view to) override {
+    return oiio::ColourConversion(from, to);
+  }
+};
+
+}  // namespace
+}  // namespace fxhost
+
+extern "C" __attribute__((visibility("default"))) fxhost::ImageLibrary* fxhost_image_library() {
+  static fxhost::OiioImageLibrary library;
+  return &library;
 }

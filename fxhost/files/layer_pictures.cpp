@@ -1,6 +1,7 @@
 #include "fxhost/files/layer_pictures.h"
 
 #include "fxhost/cli/input_error.h"
+#include "host/world_convert.h"
 
 namespace fxhost {
 namespace {
@@ -23,7 +24,7 @@ LayerPictures::LayerPictures(LayerSource source, std::span<const int> frames, st
 void LayerPictures::Open() {
   const std::span<const int> frames = frames_;
   if (source_.kind != LayerSource::Kind::kMovie) {
-    first_ = LoadLayer(source_, first_frame_, std::nullopt, max_bytes_, &colour_space_);
+    first_.emplace(LoadLayer(source_, first_frame_, std::nullopt, max_bytes_, &colour_space_));
     return;
   }
   try {
@@ -41,20 +42,21 @@ void LayerPictures::Open() {
                      ")");
   }
   colour_space_ = movie_->colour_space();
-  first_ = Picture(first_frame_);
+  first_.emplace(Picture(first_frame_));
 }
 
 bool LayerPictures::still() const {
   return source_.kind == LayerSource::Kind::kFile || source_.kind == LayerSource::Kind::kTestCard;
 }
 
-Image LayerPictures::Still(host::PixelDepth depth) const {
+host::WorldBuffer LayerPictures::Still(host::PixelDepth depth) const {
   return source_.kind == LayerSource::Kind::kTestCard ? LoadLayer(source_, first_frame_, depth, max_bytes_)
-                                                      : first_;
+                                                      : host::convert_world(*first_, first_->depth());
 }
 
-Image LayerPictures::Picture(int frame) {
-  if (still() || (frame == first_frame_ && !movie_ && WidthOf(first_) > 0)) return first_;
+host::WorldBuffer LayerPictures::Picture(int frame) {
+  if (still() || (frame == first_frame_ && !movie_ && first_))
+    return host::convert_world(*first_, first_->depth());
   if (!movie_) return LoadLayer(source_, frame, std::nullopt, max_bytes_);
   try {
     return MovieFrame(FileFrameFor(source_, frame));
@@ -63,7 +65,7 @@ Image LayerPictures::Picture(int frame) {
   }
 }
 
-Image LayerPictures::MovieFrame(int movie_frame) {
+host::WorldBuffer LayerPictures::MovieFrame(int movie_frame) {
   std::lock_guard lock(mutex_);
   if (auto kept = kept_.find(movie_frame); kept != kept_.end()) {
     return std::move(kept_.extract(kept).mapped());

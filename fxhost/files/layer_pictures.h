@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fxhost/files/image.h"
 #include "fxhost/files/layer_source.h"
 #include "fxhost/files/movie_reader.h"
+#include "host/world_buffer.h"
 
 namespace fxhost {
 
@@ -38,27 +38,27 @@ class LayerPictures {
   bool still() const;
   // The space the layer's files are in: their metadata's or their format's (see ReadImageFile).
   const std::string& colour_space() const { return colour_space_; }
-  // The first frame's picture, in the file's own depth.
-  const Image& first() const { return first_; }
+  // The first frame's picture, in the file's own depth. Only after Open().
+  const host::WorldBuffer& first() const { return *first_; }
   // The files the render reads (CheckLayerFiles).
   const std::vector<std::filesystem::path>& files() const { return files_; }
 
   // A still layer's picture for a render in `depth`: the file's in its own depth; the test card drawn in
   // `depth` (finer than an 8-bit card converted).
-  Image Still(host::PixelDepth depth) const;
+  host::WorldBuffer Still(host::PixelDepth depth) const;
 
   // The picture of render frame `frame` in the file's own depth (the test card in 8 bits).
   // Thread-safe. Throws InputError when a file cannot be read.
-  Image Picture(int frame);
+  host::WorldBuffer Picture(int frame);
 
  private:
-  Image MovieFrame(int movie_frame);
+  host::WorldBuffer MovieFrame(int movie_frame);
 
   LayerSource source_;
   std::string what_;
   std::string colour_space_;
   std::vector<std::filesystem::path> files_;
-  Image first_;
+  std::optional<host::WorldBuffer> first_;
   int first_frame_ = 0;
   std::vector<int> frames_;
   std::unique_ptr<MovieReader> movie_;
@@ -66,7 +66,7 @@ class LayerPictures {
   std::uint64_t max_bytes_ = UINT64_MAX;
   std::size_t keep_;
   std::mutex mutex_;
-  std::map<int, Image> kept_;  // movie frames decoded on the way to another, until asked for
+  std::map<int, host::WorldBuffer> kept_;  // movie frames decoded on the way to another, until asked for
 };
 
 }  // namespace fxhost

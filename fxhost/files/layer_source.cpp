@@ -7,11 +7,11 @@
 #include "fxhost/cli/input_error.h"
 #include "fxhost/cli/memory_budget.h"
 #include "fxhost/files/colour.h"
-#include "fxhost/files/image_convert.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/movie_reader.h"
 #include "fxhost/files/test_card.h"
 #include "fxhost/frames/frame_ranges.h"
+#include "host/world_convert.h"
 
 namespace fxhost {
 namespace {
@@ -121,8 +121,8 @@ std::vector<std::filesystem::path> CheckLayerFiles(const LayerSource& source, st
   return files;
 }
 
-Image LoadLayer(const LayerSource& source, int frame, std::optional<host::PixelDepth> depth,
-                std::uint64_t max_bytes, std::string* colour_space) {
+host::WorldBuffer LoadLayer(const LayerSource& source, int frame, std::optional<host::PixelDepth> depth,
+                            std::uint64_t max_bytes, std::string* colour_space) {
   switch (source.kind) {
     case LayerSource::Kind::kNone:
     case LayerSource::Kind::kMovie:
@@ -135,8 +135,8 @@ Image LoadLayer(const LayerSource& source, int frame, std::optional<host::PixelD
       return MakeTestCard(source.size, card_depth);
     }
     default: {
-      Image image = ReadImageFile(LayerFileFor(source, frame), max_bytes, colour_space);
-      return depth ? ConvertDepth(image, *depth) : image;
+      host::WorldBuffer world = ReadImageFile(LayerFileFor(source, frame), max_bytes, colour_space);
+      return depth && *depth != world.depth() ? host::convert_world(world, *depth) : std::move(world);
     }
   }
 }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fxhost/cli/image_size.h"
-#include "fxhost/files/image.h"
 #include "fxhost/frames/frame_pattern.h"
+#include "host/world_buffer.h"
 
 namespace fxhost {
 
@@ -60,10 +60,10 @@ std::vector<std::filesystem::path> CheckLayerFiles(const LayerSource& source, st
 // test card), but not of a movie (see LayerPictures). Throws InputError when a file cannot be read,
 // MemoryBudgetError before allocating when the test card or reading the file would take more than
 // `max_bytes`. `colour_space`, when given, receives the space the picture is in (see ReadImageFile).
-Image LoadLayer(const LayerSource& source, int frame, std::optional<host::PixelDepth> depth,
-                std::uint64_t max_bytes = UINT64_MAX, std::string* colour_space = nullptr);
-inline Image LoadLayer(const LayerSource& source, int frame, std::optional<host::PixelDepth> depth,
-                       std::string* colour_space) {
+host::WorldBuffer LoadLayer(const LayerSource& source, int frame, std::optional<host::PixelDepth> depth,
+                            std::uint64_t max_bytes = UINT64_MAX, std::string* colour_space = nullptr);
+inline host::WorldBuffer LoadLayer(const LayerSource& source, int frame,
+                                   std::optional<host::PixelDepth> depth, std::string* colour_space) {
   return LoadLayer(source, frame, depth, UINT64_MAX, colour_space);
 }
 

@@ -254,33 +254,20 @@ struct MovieWriter::State {
   }
 
   // The frame in the encoder's input pixels (RGBA over black for the GIF's palette filter).
-  FramePtr Convert(const Image& image) {
-    const bool over_black = !codec->alpha;
-    Image converted;
-    const Image* source = &image;
-    if (over_black) {
-      converted = FlattenOnBlack8(image);
-      source = &converted;
-    } else if (DepthOf(image) != host::PixelDepth::k8Bit) {
-      // 16 bits in the files' scale (0..65535) for the scaler; float through 16 bits.
-      converted =
-          DepthOf(image) == host::PixelDepth::k16Bit ? image : ConvertDepth(image, host::PixelDepth::k16Bit);
-      for (Rgba16& p : std::get<Image16>(converted).pixels)
-        p = Rgba16{HostToFile16(p.r), HostToFile16(p.g), HostToFile16(p.b), HostToFile16(p.a)};
-      source = &converted;
+  FramePtr Convert(const FrameRows& rows) {
+    // 16 bits in the files' scale (0..65535) for the scaler; float through 16 bits.
+    const bool deep = !palette && codec->alpha && rows.depth != host::PixelDepth::k8Bit;
+    const FilePixels file{deep ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit, 4, false, !codec->alpha};
+    const std::size_t row_bytes = PackedRowBytes(settings.width, file);
+    if (palette) {
+      FramePtr frame = TakeFrame(AV_PIX_FMT_RGBA);
+      for (int y = 0; y < settings.height; ++y)
+        PackRow(rows, y, file, frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0]);
+      return frame;
     }
-    const bool deep = DepthOf(*source) != host::PixelDepth::k8Bit;
-    const std::uint8_t* pixels =
-        deep ? reinterpret_cast<const std::uint8_t*>(std::get<Image16>(*source).pixels.data())
-             : reinterpret_cast<const std::uint8_t*>(std::get<Image8>(*source).pixels.data());
-    const int row_bytes = settings.width * (deep ? 8 : 4);
-    if (!palette) return ToYuv(pixels, deep ? AV_PIX_FMT_RGBA64 : AV_PIX_FMT_RGBA, row_bytes);
-
-    FramePtr frame = TakeFrame(AV_PIX_FMT_RGBA);
-    for (int y = 0; y < settings.height; ++y)
-      std::copy_n(pixels + static_cast<std::size_t>(y) * row_bytes, row_bytes,
-                  frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0]);
-    return frame;
+    std::vector<std::uint8_t> packed(row_bytes * static_cast<std::size_t>(settings.height));
+    for (int y = 0; y < settings.height; ++y) PackRow(rows, y, file, packed.data() + y * row_bytes);
+    return ToYuv(packed.data(), deep ? AV_PIX_FMT_RGBA64 : AV_PIX_FMT_RGBA, static_cast<int>(row_bytes));
   }
 
   // `pixels` (`stride` bytes from row to row) in the encoder's YUV, tagged.
@@ -450,20 +437,16 @@ MovieWriter::~MovieWriter() {
   if (state_->encoder_thread.joinable()) state_->encoder_thread.join();
 }
 
-void MovieWriter::WriteFrame(std::size_t index, const Image& image) {
-  State& s = *state_;
-  if (s.Wanted()) s.Hand(index, s.Convert(image));
-}
-
 void MovieWriter::WriteFrame(std::size_t index, const FrameRows& rows) {
   State& s = *state_;
-  if (s.palette || !s.codec->alpha || rows.depth != host::PixelDepth::k8Bit)
-    return WriteFrame(index, ImageOfRows(rows));
-  // 8-bit rows go to the scaler as they are: alpha, red, green, blue bytes.
-  if (s.Wanted()) {
+  if (!s.Wanted()) return;
+  if (!s.palette && s.codec->alpha && rows.depth == host::PixelDepth::k8Bit) {
+    // 8-bit rows go to the scaler as they are: alpha, red, green, blue bytes.
     s.Hand(index, s.ToYuv(reinterpret_cast<const std::uint8_t*>(rows.data), AV_PIX_FMT_ARGB,
                           static_cast<int>(rows.stride)));
+    return;
   }
+  s.Hand(index, s.Convert(rows));
 }
 
 void MovieWriter::Abandon() {

@@ -11,7 +11,6 @@ MovieWriter::MovieWriter(const OutputSpec& spec, const MovieSettings&) {
   throw InputError("--output \"" + spec.pattern + "\": this fxhost is built without movies");
 }
 MovieWriter::~MovieWriter() = default;
-void MovieWriter::WriteFrame(std::size_t, const Image&) {}
 void MovieWriter::WriteFrame(std::size_t, const FrameRows&) {}
 void MovieWriter::Abandon() {}
 bool MovieWriter::failed() const {

@@ -16,8 +16,10 @@ extern "C" {
 #include <limits>
 #include <mutex>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "fxhost/cli/image_size.h"
@@ -26,6 +28,7 @@ extern "C" {
 #include "fxhost/cli/quoted.h"
 #include "fxhost/files/ffmpeg_resources.h"
 #include "fxhost/files/file_notes.h"
+#include "fxhost/files/frame_rows.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/movie_reader.h"
 
@@ -64,29 +67,51 @@ struct MoviePacket {
   int presented = -1;  // its frame number: its place in the order the movie shows its frames
 };
 
-// The frames of `image` turned by `quarter_turns` clockwise quarter turns.
-template <typename Pixel>
-ImageOf<Pixel> Turned(const ImageOf<Pixel>& image, int quarter_turns) {
-  const bool sideways = quarter_turns % 2 != 0;
-  ImageOf<Pixel> turned(sideways ? image.height : image.width, sideways ? image.width : image.height);
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      int tx = x, ty = y;
-      if (quarter_turns == 1) {
-        tx = image.height - 1 - y;
-        ty = x;
-      } else if (quarter_turns == 2) {
-        tx = image.width - 1 - x;
-        ty = image.height - 1 - y;
-      } else if (quarter_turns == 3) {
-        tx = y;
-        ty = image.width - 1 - x;
-      }
-      turned.pixels[static_cast<std::size_t>(ty) * turned.width + tx] =
-          image.pixels[static_cast<std::size_t>(y) * image.width + x];
+// Where pixel (x, y) of a width x height picture lands when it is turned by `quarter_turns` clockwise
+// quarter turns.
+struct Turn {
+  int quarter_turns, width, height;
+  std::pair<int, int> operator()(int x, int y) const {
+    switch (quarter_turns) {
+      case 1:
+        return {height - 1 - y, x};
+      case 2:
+        return {width - 1 - x, height - 1 - y};
+      case 3:
+        return {y, width - 1 - x};
+      default:
+        return {x, y};
     }
   }
-  return turned;
+};
+
+// `scaled` (RGBA or RGBA64, the files' scale, `width` pixels a row without padding) into a world of
+// Pixel's depth on the host's scale, turned by `quarter_turns`.
+template <typename Pixel>
+host::WorldBuffer WorldOfScaled(const std::vector<std::uint8_t>& scaled, int width, int height,
+                                int quarter_turns) {
+  using T = decltype(Pixel::alpha);
+  const bool sideways = quarter_turns % 2 != 0;
+  host::WorldBuffer world(sideways ? height : width, sideways ? width : height,
+                          host::PixelTraits<Pixel>::kDepth);
+  const WritableRows rows(world);
+  const Turn turn{quarter_turns, width, height};
+  const auto host_value = [](T v) -> T {
+    if constexpr (std::is_same_v<T, std::uint16_t>) {
+      return FileToHost16(v);
+    } else {
+      return v;
+    }
+  };
+  for (int y = 0; y < height; ++y) {
+    const auto* rgba = reinterpret_cast<const T*>(scaled.data()) + static_cast<std::size_t>(y) * width * 4;
+    for (int x = 0; x < width; ++x, rgba += 4) {
+      const auto [tx, ty] = turn(x, y);
+      rows.pixels<Pixel>(ty)[tx] =
+          Pixel{host_value(rgba[3]), host_value(rgba[0]), host_value(rgba[1]), host_value(rgba[2])};
+    }
+  }
+  return world;
 }
 
 }  // namespace
@@ -210,7 +235,7 @@ struct MovieReader::State {
     return (frame->flags & AV_FRAME_FLAG_CORRUPT) != 0 || frame->decode_error_flags != 0;
   }
 
-  Image Convert() const {
+  host::WorldBuffer Convert() const {
     if (Damaged()) {
       Fail("frame " + std::to_string(current) +
            " is damaged (the decoder could only conceal its errors): it is not read as a good frame");
@@ -225,28 +250,14 @@ struct MovieReader::State {
     const int* matrix = sws_getCoefficients(f.colorspace);
     sws_setColorspaceDetails(scale.get(), matrix, f.color_range == AVCOL_RANGE_JPEG ? 1 : 0,
                              sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-    auto scaled = [&](auto& image, int bytes_per_pixel) {
-      std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(image.pixels.data()), nullptr, nullptr,
-                                 nullptr};
-      int strides[4] = {f.width * bytes_per_pixel, 0, 0, 0};
-      sws_scale(scale.get(), f.data, f.linesize, 0, f.height, planes, strides);
-    };
-    if (depth == host::PixelDepth::k8Bit) {
-      Image8 image(f.width, f.height);
-      scaled(image, 4);
-      if (quarter_turns != 0) return Turned(image, quarter_turns);
-      return image;
-    }
-    Image16 image(f.width, f.height);
-    scaled(image, 8);
-    for (Rgba16& p : image.pixels) {
-      p.r = FileToHost16(p.r);
-      p.g = FileToHost16(p.g);
-      p.b = FileToHost16(p.b);
-      p.a = FileToHost16(p.a);
-    }
-    if (quarter_turns != 0) return Turned(image, quarter_turns);
-    return image;
+    const int bytes_per_pixel = depth == host::PixelDepth::k8Bit ? 4 : 8;
+    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(f.width) * f.height * bytes_per_pixel);
+    std::uint8_t* planes[4] = {scaled.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {f.width * bytes_per_pixel, 0, 0, 0};
+    sws_scale(scale.get(), f.data, f.linesize, 0, f.height, planes, strides);
+    if (depth == host::PixelDepth::k8Bit)
+      return WorldOfScaled<PF_Pixel>(scaled, f.width, f.height, quarter_turns);
+    return WorldOfScaled<PF_Pixel16>(scaled, f.width, f.height, quarter_turns);
   }
 
   // Reads every video packet once (no decoding) to learn the frames as the movie presents them, then
@@ -432,7 +443,7 @@ int MovieReader::position() const {
   return state_->current;
 }
 
-Image MovieReader::Frame(int index) {
+host::WorldBuffer MovieReader::Frame(int index) {
   State& s = *state_;
   if (index < 0) s.Fail("frame " + std::to_string(index) + " is before the movie's first frame");
   if (index >= s.frame_count) {
@@ -454,7 +465,7 @@ int MovieReader::DecodeNext() {
   return state_->Decode() ? state_->current : -1;
 }
 
-Image MovieReader::Held() const {
+host::WorldBuffer MovieReader::Held() const {
   return state_->Convert();
 }
 

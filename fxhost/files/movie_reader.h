@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "fxhost/files/image.h"
+#include "host/world_buffer.h"
 
 namespace fxhost {
 
@@ -46,13 +46,13 @@ class MovieReader {
 
   // The frame `index` (0 .. frame_count() - 1) as straight RGBA in depth(); sources without alpha are
   // opaque. Throws InputError naming the file and the frame when it cannot be decoded. Not thread-safe.
-  Image Frame(int index);
+  host::WorldBuffer Frame(int index);
 
   // Decodes the frame after the one last returned or decoded, when it is near: for readers that keep
   // frames decoded on the way (see LayerPictures). The index of the frame now held, or -1 at the end.
   int DecodeNext();
   // The frame held now (the last one decoded), as Frame() returns it.
-  Image Held() const;
+  host::WorldBuffer Held() const;
   // The index of the frame held now (-1 before any).
   int position() const;
 

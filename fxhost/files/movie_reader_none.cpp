@@ -34,14 +34,14 @@ const std::string& MovieReader::colour_space() const {
   static const std::string kNone;
   return kNone;
 }
-Image MovieReader::Frame(int) {
-  return {};
+host::WorldBuffer MovieReader::Frame(int) {
+  return host::WorldBuffer(0, 0, host::PixelDepth::k8Bit);
 }
 int MovieReader::DecodeNext() {
   return -1;
 }
-Image MovieReader::Held() const {
-  return {};
+host::WorldBuffer MovieReader::Held() const {
+  return host::WorldBuffer(0, 0, host::PixelDepth::k8Bit);
 }
 int MovieReader::position() const {
   return -1;

@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "fxhost/files/frame_rows.h"
-#include "fxhost/files/image.h"
 #include "fxhost/files/output_spec.h"
 
 namespace fxhost {
@@ -70,9 +69,7 @@ class MovieWriter {
   // black for .mp4 and .gif, with alpha for .mov. Called from any thread; waits while the frame is too
   // far ahead of the encoder. Throws std::runtime_error "cannot write MOVIE: REASON" once encoding has
   // failed; does nothing once the movie is abandoned.
-  void WriteFrame(std::size_t index, const Image& image);
-  // The same from a rendered frame's rows in place: 8-bit frames of a .mov go to the encoder's pixels
-  // without a copy of the frame in between (the same pixels as through an Image).
+  // 8-bit frames of a .mov go from the rows to the encoder's pixels without a copy of the frame in between.
   void WriteFrame(std::size_t index, const FrameRows& rows);
 
   // No movie after all (a frame failed, the run was stopped): frames waiting are let go, later ones are

@@ -20,6 +20,7 @@ struct OutputSpec {
   std::optional<FramePattern> frames;    // images: the frame number in the name
   FileFormat format = FileFormat::kPng;  // images
   std::string movie_format;              // movies: "mp4", "mov" or "gif"
+  ExrSettings exr;                       // EXR images: --exr-type, --exr-compression
 };
 
 // Parses `--output`: "null" writes nothing; ".png", ".tif"/".tiff", ".exr", ".jpg"/".jpeg", ".raw" (any case)

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "fxhost/files/image_convert.h"
+#include "host/world_convert.h"
 
 namespace fxhost {
 namespace {
@@ -25,7 +25,12 @@ constexpr std::array<std::array<std::uint8_t, 5>, 10> kDigits{{
     {7, 5, 7, 1, 7},
 }};
 
-RgbaF Hue(double h, double s, double v) {
+// A colour of full alpha, in float.
+PF_PixelFloat Opaque(float r, float g, float b) {
+  return {1, r, g, b};
+}
+
+PF_PixelFloat Hue(double h, double s, double v) {
   const double i = std::floor(h * 6);
   const double f = h * 6 - i;
   const auto p = static_cast<float>(v * (1 - s));
@@ -34,17 +39,17 @@ RgbaF Hue(double h, double s, double v) {
   const auto V = static_cast<float>(v);
   switch (static_cast<int>(i) % 6) {
     case 0:
-      return {V, t, p, 1};
+      return Opaque(V, t, p);
     case 1:
-      return {q, V, p, 1};
+      return Opaque(q, V, p);
     case 2:
-      return {p, V, t, 1};
+      return Opaque(p, V, t);
     case 3:
-      return {p, q, V, 1};
+      return Opaque(p, q, V);
     case 4:
-      return {t, p, V, 1};
+      return Opaque(t, p, V);
     default:
-      return {V, p, q, 1};
+      return Opaque(V, p, q);
   }
 }
 
@@ -53,7 +58,7 @@ RgbaF Hue(double h, double s, double v) {
 struct CardTile {
   int left, top, width, height;
   int line;  // border width
-  RgbaF colour;
+  PF_PixelFloat colour;
   int number, digits, scale;
   int text_x, text_y, text_w, text_h;  // the number's box within the tile
 };
@@ -96,10 +101,9 @@ float EdgeAlpha(double distance, double edge) {
 // The card drawn straight in the depth of Channel: the same pixels as drawing it in float and
 // converting it (each channel is converted on its own), with the few colours a tile has converted once
 // per tile, and alpha converted only near the card's border, where it is not 1.
-template <typename Channel>
-ImageOf<Rgba<Channel>> DrawCard(ImageSize size) {
-  using Pixel = Rgba<Channel>;
-  ImageOf<Pixel> card(size.width, size.height);
+template <typename Pixel>
+void DrawCard(host::WorldBuffer& card, ImageSize size) {
+  using Channel = decltype(Pixel::alpha);
   const double edge = std::max(1.0, std::min(size.width, size.height) / 20.0);
   struct TileColours {
     CardTile tile;
@@ -110,8 +114,8 @@ ImageOf<Rgba<Channel>> DrawCard(ImageSize size) {
     for (int column = 0; column < kTestCardColumns; ++column) {
       const CardTile tile = MakeCardTile(size, row, column);
       tiles[static_cast<std::size_t>(row * kTestCardColumns + column)] = {
-          tile, ConvertPixel<Pixel>(tile.colour), ConvertPixel<Pixel>(RgbaF{0.1f, 0.1f, 0.1f, 1}),
-          ConvertPixel<Pixel>(RgbaF{1, 1, 1, 1})};
+          tile, host::convert_pixel<Pixel>(tile.colour), host::convert_pixel<Pixel>(Opaque(0.1f, 0.1f, 0.1f)),
+          host::convert_pixel<Pixel>(Opaque(1, 1, 1))};
     }
   }
   const Channel opaque = sampling::convert_channel<Channel>(1.0f);
@@ -127,7 +131,7 @@ ImageOf<Rgba<Channel>> DrawCard(ImageSize size) {
     const int row = std::min(kTestCardRows - 1, y * kTestCardRows / size.height);
     const TileColours* row_tiles = &tiles[static_cast<std::size_t>(row * kTestCardColumns)];
     const double row_distance = std::min(y + 0.5, size.height - y - 0.5);
-    Pixel* out = &card.at(0, y);
+    Pixel* out = card.row<Pixel>(y).data();
     for (int x = 0; x < size.width; ++x) {
       const TileColours& c = row_tiles[column_of[static_cast<std::size_t>(x)]];
       const CardTile& t = c.tile;
@@ -141,25 +145,18 @@ ImageOf<Rgba<Channel>> DrawCard(ImageSize size) {
       }
       // EdgeAlpha is exactly 1 from `edge` pixels inside on.
       const double distance = std::min(side_distance[static_cast<std::size_t>(x)], row_distance);
-      pixel.a = distance >= edge ? opaque : sampling::convert_channel<Channel>(EdgeAlpha(distance, edge));
+      pixel.alpha = distance >= edge ? opaque : sampling::convert_channel<Channel>(EdgeAlpha(distance, edge));
       out[x] = pixel;
     }
   }
-  return card;
 }
 
 }  // namespace
 
-Image MakeTestCard(ImageSize size, host::PixelDepth depth) {
-  switch (depth) {
-    case host::PixelDepth::k8Bit:
-      return DrawCard<std::uint8_t>(size);
-    case host::PixelDepth::k16Bit:
-      return DrawCard<std::uint16_t>(size);
-    case host::PixelDepth::kFloat:
-      break;
-  }
-  return DrawCard<float>(size);
+host::WorldBuffer MakeTestCard(ImageSize size, host::PixelDepth depth) {
+  host::WorldBuffer card(size.width, size.height, depth);
+  host::visit_depth(depth, [&]<typename Pixel>() { DrawCard<Pixel>(card, size); });
+  return card;
 }
 
 }  // namespace fxhost

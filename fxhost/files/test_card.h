@@ -3,7 +3,7 @@
 // and the handling of alpha are easy to read.
 
 #include "fxhost/cli/image_size.h"
-#include "fxhost/files/image.h"
+#include "host/world_buffer.h"
 
 namespace fxhost {
 
@@ -12,7 +12,7 @@ inline constexpr int kTestCardColumns = 4;
 inline constexpr int kTestCardRows = 3;
 
 // The same picture for the same size and depth on every run: computed in float and converted to the
-// depth as every picture is (see ConvertDepth).
-Image MakeTestCard(ImageSize size, host::PixelDepth depth);
+// depth as every picture is (see sampling::convert_channel).
+host::WorldBuffer MakeTestCard(ImageSize size, host::PixelDepth depth);
 
 }  // namespace fxhost

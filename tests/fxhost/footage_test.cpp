@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -15,8 +16,11 @@
 #include "fxhost/files/movie_reader.h"
 #include "fxhost/files/movie_writer.h"
 #include "fxhost/files/program.h"
+#include "fxhost/files/test_card.h"
 #include "fxhost/frames/frame_ranges.h"
+#include "sampling/channel.h"
 #include "test_movies.h"
+#include "world_pixels.h"
 
 namespace fxhost {
 namespace {
@@ -86,15 +90,11 @@ TEST(ExistingFrames, ListsTheSequenceFramesOnDisk) {
 #if ZELKRA_IMAGE_FILES
 
 // The grey level each test movie frame has: frame N is N * 5 (see MakeMovie).
-int LevelOf(const Image& image) {
-  return std::visit(
-      [](const auto& i) {
-        const auto& p = i.at(i.width / 2, i.height / 2);
-        using T = std::decay_t<decltype(p.r)>;
-        return static_cast<int>(
-            std::lround(double(p.r) * 255.0 / (std::is_same_v<T, std::uint8_t> ? 255 : 32768)));
-      },
-      image);
+int LevelOf(const host::WorldBuffer& image) {
+  return host::visit_depth(image.depth(), [&]<typename Pixel>() {
+    const Pixel& p = image.at<Pixel>(image.width() / 2, image.height() / 2);
+    return static_cast<int>(std::lround(sampling::convert_channel<float>(p.red) * 255.0));
+  });
 }
 
 TEST(MovieReader, ReadsEveryFrameExactlyInAnyOrder) {
@@ -121,8 +121,8 @@ TEST(MovieReader, ReadsEveryFrameExactlyInAnyOrder) {
     EXPECT_EQ(movie.depth(), c.depth);
     EXPECT_EQ(movie.colour_space(), "sRGB");
     for (int frame : {0, 1, 2, 10, 3, 40, 47, 20, 21, 22, 5, 46, 47, 0}) {
-      const Image image = movie.Frame(frame);
-      EXPECT_EQ(WidthOf(image), 64);
+      const host::WorldBuffer image = movie.Frame(frame);
+      EXPECT_EQ(image.width(), 64);
       EXPECT_NEAR(LevelOf(image), frame * 5, 2) << "frame " << frame;
     }
     EXPECT_THROW(movie.Frame(48), InputError);
@@ -258,11 +258,11 @@ TEST(MovieReader, ADisplayMatrixTurnsThePicture) {
   MovieReader movie(path);
   EXPECT_EQ(movie.width(), 48);
   EXPECT_EQ(movie.height(), 64);
-  const Image image = movie.Frame(0);
-  const Image8& frame = std::get<Image8>(image);
-  ASSERT_EQ(frame.width, 48);
-  EXPECT_GT(frame.at(24, 4).r, 200);  // top: the stored left half
-  EXPECT_LT(frame.at(24, 60).r, 50);  // bottom: the stored right half
+  const host::WorldBuffer frame = movie.Frame(0);
+  ASSERT_EQ(frame.depth(), host::PixelDepth::k8Bit);
+  ASSERT_EQ(frame.width(), 48);
+  EXPECT_GT(frame.at<PF_Pixel>(24, 4).red, 200);  // top: the stored left half
+  EXPECT_LT(frame.at<PF_Pixel>(24, 60).red, 50);  // bottom: the stored right half
 }
 
 // A key frame damaged on the disk: the frames the decoder can only conceal are errors, not pictures.
@@ -327,15 +327,25 @@ TEST(LayerPictures, MovieFramesFollowTheOffsetAndShortMoviesAreRefused) {
 }
 
 TEST(Colour, ConvertsBetweenNamedSpacesAndKeepsSameSpacePixels) {
-  Image8 grey(2, 1);
-  grey.pixels = {{238, 238, 238, 255}, {0, 128, 255, 64}};
-  const ImageF linear = std::get<ImageF>(ConvertColour(grey, "sRGB", "linear", host::PixelDepth::kFloat));
-  EXPECT_NEAR(linear.pixels[0].r, 0.8550f, 0.0005f);
-  EXPECT_NEAR(linear.pixels[1].g, 0.2158f, 0.0005f);
-  EXPECT_FLOAT_EQ(linear.pixels[1].a, 64.0f / 255.0f);  // alpha as it is
-  EXPECT_EQ(ConvertColour(linear, "Linear", "srgb", host::PixelDepth::k8Bit),
-            Image(grey));  // back, names in any case
-  EXPECT_EQ(ConvertColour(grey, "sRGB", "sRGB", host::PixelDepth::k8Bit), Image(grey));
+  const host::WorldBuffer grey = testing::WorldOf<PF_Pixel>(2, 1, {{255, 238, 238, 238}, {64, 0, 128, 255}});
+  const host::WorldBuffer linear = ConvertColour(grey, "sRGB", "linear", host::PixelDepth::kFloat);
+  ASSERT_EQ(linear.depth(), host::PixelDepth::kFloat);
+  EXPECT_NEAR(linear.at<PF_PixelFloat>(0, 0).red, 0.8550f, 0.0005f);
+  EXPECT_NEAR(linear.at<PF_PixelFloat>(1, 0).green, 0.2158f, 0.0005f);
+  EXPECT_FLOAT_EQ(linear.at<PF_PixelFloat>(1, 0).alpha, 64.0f / 255.0f);  // alpha as it is
+  // Back, names in any case.
+  EXPECT_TRUE(testing::SamePixels(ConvertColour(linear, "Linear", "srgb", host::PixelDepth::k8Bit), grey));
+  EXPECT_TRUE(testing::SamePixels(ConvertColour(grey, "sRGB", "sRGB", host::PixelDepth::k8Bit), grey));
+  // Converted a band of rows at a time: a picture taller than a band is the same, row by row, as one
+  // converted a row at a time.
+  const host::WorldBuffer card = MakeTestCard({19, 37}, host::PixelDepth::k16Bit);
+  const host::WorldBuffer whole = ConvertColour(card, "sRGB", "linear", host::PixelDepth::k8Bit);
+  for (int y = 0; y < card.height(); ++y) {
+    const host::WorldBuffer row =
+        ConvertColour(FrameRows(card).band(y, 1), "sRGB", "linear", host::PixelDepth::k8Bit);
+    ASSERT_EQ(std::memcmp(FrameRows(row).row(0), FrameRows(whole).row(y), FrameRows(row).row_bytes()), 0)
+        << y;
+  }
 
   EXPECT_EQ(CheckColourSpace("LINEAR", "--working-space"), "linear");
   try {
@@ -357,8 +367,7 @@ TEST(Colour, ConvertsBetweenNamedSpacesAndKeepsSameSpacePixels) {
 
 TEST(Colour, FilesSayTheirSpace) {
   TempFolder folder("colour-files");
-  ImageF picture(1, 1);
-  picture.pixels = {{0.5f, 0.5f, 0.5f, 1}};
+  const host::WorldBuffer picture = testing::WorldOf<PF_PixelFloat>(1, 1, {{1, 0.5f, 0.5f, 0.5f}});
   const std::pair<const char*, std::string> cases[] = {
       {"a.png", "sRGB"}, {"a.exr", "linear"}, {"a.tif", "linear"}, {"b.png", "linear"}};
   for (const auto& [name, space] : cases) {

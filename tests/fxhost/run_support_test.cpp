@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -142,30 +143,23 @@ TEST(Movie, FramesInAnyOrderMakeOneMovieAndFailuresLeaveNothing) {
   }
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"demo.gif", "demo.mov", "demo.mp4"}));
 
-  // A rendered frame's rows (alpha, red, green, blue; padded rows) make the same movie as its picture.
-  const Image8 card = std::get<Image8>(MakeTestCard({63, 35}, host::PixelDepth::k8Bit));
+  // A rendered frame's padded rows make the same movie as the same pixels unpadded.
+  const host::WorldBuffer card = MakeTestCard({63, 35}, host::PixelDepth::k8Bit);
   const std::ptrdiff_t stride = 63 * 4 + 12;
   std::vector<std::byte> argb(static_cast<std::size_t>(stride) * 35);
-  for (int y = 0; y < 35; ++y) {
-    for (int x = 0; x < 63; ++x) {
-      const Rgba8 p = card.at(x, y);
-      std::byte* at = argb.data() + y * stride + x * 4;
-      for (int c = 0; c < 4; ++c) at[c] = std::byte{c == 0 ? p.a : c == 1 ? p.r : c == 2 ? p.g : p.b};
-    }
-  }
+  for (int y = 0; y < 35; ++y) std::memcpy(argb.data() + y * stride, FrameRows(card).row(y), 63 * 4);
   const FrameRows rows{argb.data(), stride, 63, 35, host::PixelDepth::k8Bit};
   std::string bytes[2];
   for (int way = 0; way < 2; ++way) {
     const std::filesystem::path path = folder / ("way" + std::to_string(way) + ".mov");
     MovieWriter writer(ParseOutputSpec(path.string(), 2), Settings(63, 35, 24, 1));
-    for (std::size_t i = 0; i < 2; ++i)
-      way == 0 ? writer.WriteFrame(i, rows) : writer.WriteFrame(i, Image(card));
+    for (std::size_t i = 0; i < 2; ++i) writer.WriteFrame(i, way == 0 ? rows : FrameRows(card));
     writer.Finish(2);
     std::ifstream in(path, std::ios::binary);
     bytes[way].assign(std::istreambuf_iterator<char>(in), {});
   }
   EXPECT_GT(bytes[0].size(), 1000u);
-  EXPECT_TRUE(bytes[0] == bytes[1]) << "the rows and the picture make different movies";
+  EXPECT_TRUE(bytes[0] == bytes[1]) << "padded and plain rows make different movies";
 
   const testing::TempFolder failed("movie-failed");
   const OutputSpec spec = ParseOutputSpec((failed / "m.mov").string(), 3);

@@ -5,28 +5,29 @@
 
 #include "fxhost/files/test_card.h"
 #include "fxhost/frames/frame_checksum.h"
+#include "world_pixels.h"
 
 namespace fxhost {
 namespace {
+
+using testing::Channels;
+using testing::WorldOf;
 
 TEST(FrameChecksum, IsTheStandardCrc32OverAlphaRedGreenBlue) {
   const char* check = "123456789";
   EXPECT_EQ(Crc32(std::as_bytes(std::span(check, std::strlen(check)))), 0xCBF43926u);
 
-  Image8 one(1, 1);
-  one.pixels[0] = {1, 2, 3, 4};  // r, g, b, a
+  const host::WorldBuffer one = WorldOf<PF_Pixel>(1, 1, {{4, 1, 2, 3}});  // a, r, g, b
   const std::byte argb[] = {std::byte{4}, std::byte{1}, std::byte{2}, std::byte{3}};
   EXPECT_EQ(FrameCrc(one), Crc32(argb));
 
-  Image16 deep(1, 1);
-  deep.pixels[0] = {0x0102, 0, 0, 0x8000};
+  const host::WorldBuffer deep = WorldOf<PF_Pixel16>(1, 1, {{0x8000, 0x0102, 0, 0}});
   const std::byte little_endian[] = {std::byte{0x00}, std::byte{0x80}, std::byte{0x02}, std::byte{0x01},
                                      std::byte{0},    std::byte{0},    std::byte{0},    std::byte{0}};
   EXPECT_EQ(FrameCrc(deep), Crc32(little_endian));
 
   // Every channel counts, and so does the depth.
-  Image8 swapped = one;
-  std::swap(swapped.pixels[0].r, swapped.pixels[0].a);
+  const host::WorldBuffer swapped = WorldOf<PF_Pixel>(1, 1, {{1, 4, 2, 3}});
   EXPECT_NE(FrameCrc(one), FrameCrc(swapped));
 }
 
@@ -43,26 +44,26 @@ TEST(TestCard, SamePictureEveryRunInEveryDepth) {
       {host::PixelDepth::kFloat, "7, 32, 160x90, 0x85634387"},
   };
   for (const Case& c : cases) {
-    const Image card = MakeTestCard({160, 90}, c.depth);
-    EXPECT_EQ(DepthOf(card), c.depth);
-    EXPECT_EQ(card, MakeTestCard({160, 90}, c.depth));
+    const host::WorldBuffer card = MakeTestCard({160, 90}, c.depth);
+    EXPECT_EQ(card.depth(), c.depth);
+    EXPECT_TRUE(testing::SamePixels(card, MakeTestCard({160, 90}, c.depth)));
     EXPECT_EQ(FrameChecksumLine(7, card), c.line);
   }
 }
 
 TEST(TestCard, TilesAreNumberedColouredAndSoftEdged) {
-  const Image8 card = std::get<Image8>(MakeTestCard({400, 300}, host::PixelDepth::k8Bit));
-  EXPECT_LT(card.at(0, 0).a, 10);  // the soft edge
-  EXPECT_LT(card.at(399, 150).a, 10);
-  EXPECT_EQ(card.at(200, 150).a, 255);
+  const host::WorldBuffer card = MakeTestCard({400, 300}, host::PixelDepth::k8Bit);
+  const auto at = [&](int x, int y) { return Channels(card.at<PF_Pixel>(x, y)); };
+  EXPECT_LT(at(0, 0)[0], 10);  // the soft edge
+  EXPECT_LT(at(399, 150)[0], 10);
+  EXPECT_EQ(at(200, 150)[0], 255);
   // Each tile has its own colour; its middle carries the white number.
-  const Rgba8 tile1 = card.at(20, 20);
-  const Rgba8 tile2 = card.at(120, 20);
-  EXPECT_NE(tile1, tile2);
-  EXPECT_EQ(card.at(50, 50), (Rgba8{255, 255, 255, 255}));  // the "1" of tile 1 runs through its middle
+  EXPECT_NE(at(20, 20), at(120, 20));
+  EXPECT_EQ(at(50, 50),
+            (std::array<A_u_char, 4>{255, 255, 255, 255}));  // the "1" of tile 1 runs through its middle
   // Odd sizes down to one pixel work.
   for (ImageSize size : {ImageSize{1, 1}, ImageSize{3, 2}, ImageSize{7, 1000}}) {
-    EXPECT_EQ(WidthOf(MakeTestCard(size, host::PixelDepth::k16Bit)), size.width);
+    EXPECT_EQ(MakeTestCard(size, host::PixelDepth::k16Bit).width(), size.width);
   }
 }
 

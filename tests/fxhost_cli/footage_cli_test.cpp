@@ -17,6 +17,7 @@
 #include "fxhost/test_movies.h"
 #include "fxhost_cli/child_process.h"
 #include "fxhost_cli/run_fxhost.h"
+#include "sampling/channel.h"
 
 namespace fxhost {
 namespace {
@@ -67,7 +68,8 @@ TEST(FootageCli, MovieFramesMoveWithTheRender) {
 TEST(FootageCli, ASequenceNumberedFromOneRendersFromFrameZeroWithAnOffset) {
   TempFolder folder("sequence");
   for (int frame = 1; frame <= 3; ++frame)
-    WriteImageFile(folder / ("f_000" + std::to_string(frame) + ".png"), Image8(8, 6), FileFormat::kPng);
+    WriteImageFile(folder / ("f_000" + std::to_string(frame) + ".png"),
+                   host::WorldBuffer(8, 6, host::PixelDepth::k8Bit), FileFormat::kPng);
   const std::string sequence = (folder / "f_%04d.png").string();
   const Outcome missing = Render(folder, {"--layer", sequence, "--frames", "0-2", "--output", "null"});
   EXPECT_EQ(missing.status, kExitBadInput);
@@ -79,26 +81,23 @@ TEST(FootageCli, ASequenceNumberedFromOneRendersFromFrameZeroWithAnOffset) {
 
 // A flat picture of sRGB 238 is everywhere the effect leaves a picture pixel (opaque).
 std::vector<float> OpaqueReds(const std::filesystem::path& path) {
-  const Image image = ReadImageFile(path);
+  const host::WorldBuffer image = ReadImageFile(path);
   std::vector<float> reds;
-  std::visit(
-      [&](const auto& i) {
-        for (const auto& p : i.pixels) {
-          using T = std::decay_t<decltype(p.r)>;
-          const float full = std::is_same_v<T, float>          ? 1.0f
-                             : std::is_same_v<T, std::uint8_t> ? 255.0f
-                                                               : 32768.0f;
-          if (p.a == static_cast<T>(full)) reds.push_back(static_cast<float>(p.r) / full);
-        }
-      },
-      image);
+  host::visit_depth(image.depth(), [&]<typename Pixel>() {
+    for (int y = 0; y < image.height(); ++y) {
+      for (const Pixel& p : image.row<Pixel>(y)) {
+        if (sampling::convert_channel<float>(p.alpha) == 1.0f)
+          reds.push_back(sampling::convert_channel<float>(p.red));
+      }
+    }
+  });
   return reds;
 }
 
 TEST(FootageCli, ColourIsConvertedToEachFilesSpace) {
   TempFolder folder("colour");
-  Image8 flat(16, 12);
-  for (Rgba8& p : flat.pixels) p = {238, 238, 238, 255};
+  host::WorldBuffer flat(16, 12, host::PixelDepth::k8Bit);
+  flat.fill(PF_Pixel{255, 238, 238, 238});
   const std::string png = (folder / "flat.png").string();
   WriteImageFile(png, flat, FileFormat::kPng);
   struct Case {
@@ -221,7 +220,8 @@ colorspaces:
 TEST(FootageCli, ParamsFilePathsAreTakenInTheFilesFolder) {
   TempFolder folder("params-paths");
   std::filesystem::create_directories(folder / "shot");
-  WriteImageFile(folder / "shot" / "gap.png", Image8(8, 6), FileFormat::kPng);
+  WriteImageFile(folder / "shot" / "gap.png", host::WorldBuffer(8, 6, host::PixelDepth::k8Bit),
+                 FileFormat::kPng);
   std::ofstream(folder / "shot" / "params.json")
       << R"({"parameters": [{"name": "Missing Tile Layer", "value": "gap.png"}]})";
   const std::string params = (folder / "shot" / "params.json").string();
@@ -261,27 +261,37 @@ struct Difference {
   double blocks = 0;
   int most = 0;
 };
-Difference Compare(const Image& rendered, const Image& decoded) {
-  const Image8 a = FlattenOnBlack8(rendered), b = FlattenOnBlack8(decoded);
-  const Image8 a_alpha = std::get<Image8>(ConvertDepth(rendered, host::PixelDepth::k8Bit));
-  const Image8 b_alpha = std::get<Image8>(ConvertDepth(decoded, host::PixelDepth::k8Bit));
+// A picture's pixels as 8-bit red, green, blue, alpha: over black (alpha then opaque), or straight.
+struct Packed8 {
+  int width;
+  std::vector<std::uint8_t> bytes;
+  Packed8(const host::WorldBuffer& image, bool over_black) : width(image.width()) {
+    const FilePixels file{host::PixelDepth::k8Bit, 4, false, over_black};
+    const std::size_t row = PackedRowBytes(image.width(), file);
+    bytes.resize(row * static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) PackRow(image, y, file, bytes.data() + y * row);
+  }
+  int at(int x, int y, int c) const { return bytes[(static_cast<std::size_t>(y) * width + x) * 4 + c]; }
+};
+
+Difference Compare(const host::WorldBuffer& rendered, const host::WorldBuffer& decoded) {
+  const Packed8 a(rendered, true), b(decoded, true), a_alpha(rendered, false), b_alpha(decoded, false);
+  const int width = rendered.width(), height = rendered.height();
   Difference d;
-  auto channels = [](const Rgba8& p) { return std::array<int, 3>{p.r, p.g, p.b}; };
-  for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) {
-      for (int c = 0; c < 3; ++c)
-        d.most = std::max(d.most, std::abs(channels(a.at(x, y))[c] - channels(b.at(x, y))[c]));
-      d.most = std::max(d.most, std::abs(a_alpha.at(x, y).a - b_alpha.at(x, y).a));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (int c = 0; c < 3; ++c) d.most = std::max(d.most, std::abs(a.at(x, y, c) - b.at(x, y, c)));
+      d.most = std::max(d.most, std::abs(a_alpha.at(x, y, 3) - b_alpha.at(x, y, 3)));
     }
   }
   double sum = 0;
   int count = 0;
-  for (int by = 0; by + 8 <= a.height; by += 8) {
-    for (int bx = 0; bx + 8 <= a.width; bx += 8) {
+  for (int by = 0; by + 8 <= height; by += 8) {
+    for (int bx = 0; bx + 8 <= width; bx += 8) {
       for (int c = 0; c < 3; ++c) {
         int difference = 0;
         for (int y = by; y < by + 8; ++y) {
-          for (int x = bx; x < bx + 8; ++x) difference += channels(a.at(x, y))[c] - channels(b.at(x, y))[c];
+          for (int x = bx; x < bx + 8; ++x) difference += a.at(x, y, c) - b.at(x, y, c);
         }
         sum += std::abs(difference) / 64.0;
         ++count;
@@ -390,7 +400,7 @@ TEST(FootageCli, MoviesOutCarryTheirRateAndColourTagsAndDecodeToTheRenderedFrame
     MovieReader reader(movie);
     EXPECT_EQ(reader.frame_count(), 3);
     for (int i = 0; i < 3; ++i) {
-      const Image rendered = ReadImageFile(OutputPathFor(ParseOutputSpec(frames, 3), i * 2));
+      const host::WorldBuffer rendered = ReadImageFile(OutputPathFor(ParseOutputSpec(frames, 3), i * 2));
       const Difference d = Compare(rendered, reader.Frame(i));
       EXPECT_LE(d.blocks, c.blocks) << "frame " << i;
       EXPECT_LE(d.most, c.most) << "frame " << i;
@@ -410,7 +420,8 @@ TEST(FootageCli, DefaultsComeFromTheInputLayer) {
   const std::string clip = (folder / "clip.mp4").string();
   ASSERT_TRUE(MakeMovie(clip, 12, 32, 18, "-c:v libx264 -bf 2 -pix_fmt yuv420p -r 24000/1001"));
   for (int frame = 1001; frame <= 1003; ++frame)
-    WriteImageFile(folder / ("s_" + std::to_string(frame) + ".png"), Image8(32, 18), FileFormat::kPng);
+    WriteImageFile(folder / ("s_" + std::to_string(frame) + ".png"),
+                   host::WorldBuffer(32, 18, host::PixelDepth::k8Bit), FileFormat::kPng);
   const std::string still = (folder / "s_1001.png").string(), sequence = (folder / "s_####.png").string();
   struct Case {
     std::vector<std::string> args;

@@ -218,7 +218,7 @@ TEST(FxhostCli, DeepFilesHoldTheRenderedPixelsExactly) {
                               (folder / name).string()})
                   .status,
               kExitOk);
-    const Image image = ReadImageFile(folder / name);
+    const host::WorldBuffer image = ReadImageFile(folder / name);
     EXPECT_EQ(FrameChecksumLine(0, image), Checksums(folder).at(0)) << name;
   }
 }

@@ -20,6 +20,7 @@
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/test_card.h"
 #include "fxhost_cli/child_process.h"
+#include "world_pixels.h"
 
 namespace fxhost {
 namespace {
@@ -149,7 +150,7 @@ struct HostileCase {
   std::string message;  // in stderr
   std::vector<std::string> args = {};
   // For pictures that render: the first pixel as fxhost reads it, in the file's own depth.
-  std::function<void(const Image&)> check = nullptr;
+  std::function<void(const host::WorldBuffer&)> check = nullptr;
 };
 
 std::string Named(const TempFolder& folder, const std::string& name, const std::string& bytes) {
@@ -158,10 +159,14 @@ std::string Named(const TempFolder& folder, const std::string& name, const std::
 }
 
 template <typename T>
-void ExpectFirstPixel(const Image& image, T r, T g, T b, T a) {
-  const auto* typed = std::get_if<ImageOf<Rgba<T>>>(&image);
-  ASSERT_NE(typed, nullptr) << "depth " << static_cast<int>(DepthOf(image));
-  EXPECT_EQ(typed->pixels.front(), (Rgba<T>{r, g, b, a}));
+void ExpectFirstPixel(const host::WorldBuffer& image, T r, T g, T b, T a) {
+  host::visit_depth(image.depth(), [&]<typename Pixel>() {
+    if constexpr (std::is_same_v<decltype(Pixel::alpha), T>) {
+      EXPECT_EQ(testing::Channels(image.at<Pixel>(0, 0)), (std::array<T, 4>{a, r, g, b}));
+    } else {
+      ADD_FAILURE() << "depth " << host::bits_per_channel(image.depth());
+    }
+  });
 }
 
 std::vector<HostileCase> Cases() {
@@ -204,36 +209,37 @@ std::vector<HostileCase> Cases() {
                    "corrupt.png\": ",
                    {"--set", "Missing Tile Layer=corrupt.png"}});
   // Every PNG colour type renders, with opaque alpha where the file has none.
-  cases.push_back({"grey 8-bit",
-                   [](const TempFolder& f) { return Named(f, "g.png", Png(8, 6, 0, 8, Rows(8, 6, "\x50"))); },
-                   Outcome::kRenders,
-                   "",
-                   {},
-                   [](const Image& i) { ExpectFirstPixel<std::uint8_t>(i, 0x50, 0x50, 0x50, 255); }});
+  cases.push_back(
+      {"grey 8-bit",
+       [](const TempFolder& f) { return Named(f, "g.png", Png(8, 6, 0, 8, Rows(8, 6, "\x50"))); },
+       Outcome::kRenders,
+       "",
+       {},
+       [](const host::WorldBuffer& i) { ExpectFirstPixel<std::uint8_t>(i, 0x50, 0x50, 0x50, 255); }});
   cases.push_back(
       {"grey and alpha",
        [](const TempFolder& f) { return Named(f, "ga.png", Png(8, 6, 4, 8, Rows(8, 6, "\x50\x80"))); },
        Outcome::kRenders,
        "",
        {},
-       [](const Image& i) { ExpectFirstPixel<std::uint8_t>(i, 0x50, 0x50, 0x50, 0x80); }});
+       [](const host::WorldBuffer& i) { ExpectFirstPixel<std::uint8_t>(i, 0x50, 0x50, 0x50, 0x80); }});
   cases.push_back(
       {"RGB without alpha",
        [](const TempFolder& f) { return Named(f, "rgb.png", Png(8, 6, 2, 8, Rows(8, 6, "\x10\x20\x30"))); },
        Outcome::kRenders,
        "",
        {},
-       [](const Image& i) { ExpectFirstPixel<std::uint8_t>(i, 0x10, 0x20, 0x30, 255); }});
-  cases.push_back({"palette",
-                   [](const TempFolder& f) {
-                     return Named(
-                         f, "pal.png",
-                         Png(8, 6, 3, 8, Rows(8, 6, "\x01"), std::string("\x00\x00\x00\x40\x60\x80", 6)));
-                   },
-                   Outcome::kRenders,
-                   "",
-                   {},
-                   [](const Image& i) { ExpectFirstPixel<std::uint8_t>(i, 0x40, 0x60, 0x80, 255); }});
+       [](const host::WorldBuffer& i) { ExpectFirstPixel<std::uint8_t>(i, 0x10, 0x20, 0x30, 255); }});
+  cases.push_back(
+      {"palette",
+       [](const TempFolder& f) {
+         return Named(f, "pal.png",
+                      Png(8, 6, 3, 8, Rows(8, 6, "\x01"), std::string("\x00\x00\x00\x40\x60\x80", 6)));
+       },
+       Outcome::kRenders,
+       "",
+       {},
+       [](const host::WorldBuffer& i) { ExpectFirstPixel<std::uint8_t>(i, 0x40, 0x60, 0x80, 255); }});
   cases.push_back({"grey 16-bit",
                    [](const TempFolder& f) {
                      return Named(f, "g16.png", Png(8, 6, 0, 16, Rows(8, 6, std::string("\x80\x00", 2))));
@@ -241,17 +247,18 @@ std::vector<HostileCase> Cases() {
                    Outcome::kRenders,
                    "",
                    {},
-                   [](const Image& i) {
+                   [](const host::WorldBuffer& i) {
                      const std::uint16_t v = FileToHost16(0x8000);
                      ExpectFirstPixel<std::uint16_t>(i, v, v, v, 32768);
                    }});
   cases.push_back({"NaN and infinite floats",
                    [](const TempFolder& f) {
-                     ImageF image(8, 6);
+                     host::WorldBuffer image(8, 6, host::PixelDepth::kFloat);
                      const float nan = std::numeric_limits<float>::quiet_NaN();
                      const float inf = std::numeric_limits<float>::infinity();
-                     for (std::size_t p = 0; p < image.pixels.size(); ++p)
-                       image.pixels[p] = p % 2 ? RgbaF{nan, inf, -inf, 1} : RgbaF{0.5f, nan, 2, inf};
+                     for (int p = 0; p < 8 * 6; ++p)
+                       image.at<PF_PixelFloat>(p % 8, p / 8) =
+                           p % 2 ? PF_PixelFloat{1, nan, inf, -inf} : PF_PixelFloat{inf, 0.5f, nan, 2};
                      WriteImageFile(f / "nan.exr", image, FileFormat::kExr);
                      return (f / "nan.exr").string();
                    },
@@ -301,7 +308,7 @@ std::vector<HostileCase> Cases() {
                    Outcome::kRenders,
                    "",
                    {"--depth", "32"},
-                   [](const Image& i) { ExpectFirstPixel<float>(i, 0.75f, 0.5f, 0.25f, 1.0f); }});
+                   [](const host::WorldBuffer& i) { ExpectFirstPixel<float>(i, 0.75f, 0.5f, 0.25f, 1.0f); }});
   return cases;
 }
 
