@@ -1,7 +1,5 @@
 #include "fxhost/commands/frame_sink.h"
 
-#include <optional>
-
 #include "fxhost/commands/world_image.h"
 #include "fxhost/files/colour.h"
 #include "fxhost/files/image_files.h"
@@ -58,19 +56,32 @@ class FileSink final : public FrameSink {
   WriteFrameFile write_;
 };
 
+// Movie frames, each written by one of the functions below, chosen once for the run.
+using WriteMovieFrame = void (*)(MovieWriter& movie, std::size_t index, const host::WorldBuffer& world,
+                                 const RenderColour& colour);
+
+// From the world's rows, when the output's colour space is the working space.
+void WriteMovieRows(MovieWriter& movie, std::size_t index, const host::WorldBuffer& world,
+                    const RenderColour&) {
+  movie.WriteFrame(index, RowsOfWorld(world));
+}
+
+// Converted to the output's colour space first.
+void WriteConvertedMovieFrame(MovieWriter& movie, std::size_t index, const host::WorldBuffer& world,
+                              const RenderColour& colour) {
+  movie.WriteFrame(index, OutputPicture(world, colour));
+}
+
 // One movie of all the frames; it is written only when every frame is.
 class MovieSink final : public FrameSink {
  public:
   explicit MovieSink(const RenderPlan& plan)
       : colour_(plan.colour),
         movie_(plan.output, MovieSettings{plan.width, plan.height, plan.options.fps, plan.colour.output,
-                                          plan.jobs, plan.options.codec, plan.options.crf}) {}
+                                          plan.jobs, plan.options.codec, plan.options.crf}),
+        write_(plan.colour.output_converts ? WriteConvertedMovieFrame : WriteMovieRows) {}
   std::string Deliver(const host::WorldBuffer& world, std::size_t index, int) override {
-    if (colour_.output_converts) {
-      movie_.WriteFrame(index, OutputPicture(world, colour_));
-    } else {
-      movie_.WriteFrame(index, RowsOfWorld(world));
-    }
+    write_(movie_, index, world, colour_);
     return {};
   }
   bool failed() const override { return movie_.failed(); }
@@ -92,6 +103,7 @@ class MovieSink final : public FrameSink {
  private:
   const RenderColour& colour_;
   MovieWriter movie_;
+  WriteMovieFrame write_;
 };
 
 }  // namespace
