@@ -98,6 +98,17 @@ FramePtr NewFrame(AVPixelFormat format, int width, int height) {
   return frame;
 }
 
+// `image` in the top left of a picture of width x height, the rest opaque black. The scaler shares a
+// chroma sample between a frame's odd last column (or row) and the padding beside it: it then reads
+// the padding's black rather than whatever lies past the frame's rows.
+Image8 PaddedWithBlack(Image8 image, int width, int height) {
+  if (image.width == width && image.height == height) return image;
+  Image8 padded(width, height);
+  std::fill(padded.pixels.begin(), padded.pixels.end(), Rgba8{0, 0, 0, 255});
+  for (int y = 0; y < image.height; ++y) std::copy_n(&image.at(0, y), image.width, &padded.at(0, y));
+  return padded;
+}
+
 }  // namespace
 
 struct MovieWriter::State {
@@ -254,7 +265,7 @@ struct MovieWriter::State {
     Image converted;
     const Image* source = &image;
     if (over_black) {
-      converted = FlattenOnBlack8(image);
+      converted = PaddedWithBlack(FlattenOnBlack8(image), coded_width, coded_height);
       source = &converted;
     } else if (DepthOf(image) != host::PixelDepth::k8Bit) {
       // 16 bits in the files' scale (0..65535) for the scaler; float through 16 bits.
@@ -268,25 +279,27 @@ struct MovieWriter::State {
     const std::uint8_t* pixels =
         deep ? reinterpret_cast<const std::uint8_t*>(std::get<Image16>(*source).pixels.data())
              : reinterpret_cast<const std::uint8_t*>(std::get<Image8>(*source).pixels.data());
-    const int row_bytes = settings.width * (deep ? 8 : 4);
-    if (!palette) return ToYuv(pixels, deep ? AV_PIX_FMT_RGBA64 : AV_PIX_FMT_RGBA, row_bytes);
+    const int width = WidthOf(*source), height = HeightOf(*source);
+    const int row_bytes = width * (deep ? 8 : 4);
+    if (!palette) return ToYuv(pixels, deep ? AV_PIX_FMT_RGBA64 : AV_PIX_FMT_RGBA, row_bytes, width, height);
 
     FramePtr frame = TakeFrame(AV_PIX_FMT_RGBA);
-    for (int y = 0; y < settings.height; ++y)
+    for (int y = 0; y < height; ++y)
       std::copy_n(pixels + static_cast<std::size_t>(y) * row_bytes, row_bytes,
                   frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0]);
     return frame;
   }
 
-  // `pixels` (`stride` bytes from row to row) in the encoder's YUV, tagged.
-  FramePtr ToYuv(const std::uint8_t* pixels, AVPixelFormat from, int stride) {
+  // `pixels` (`stride` bytes from row to row, `width` x `height`, the frame's size or the coded one) in
+  // the encoder's YUV, tagged.
+  FramePtr ToYuv(const std::uint8_t* pixels, AVPixelFormat from, int stride, int width, int height) {
     FramePtr frame = TakeFrame(encoder_pixels);
     // Some encoders (ProRes) take the tags from each frame rather than from the encoder's settings.
     frame->color_primaries = tags.primaries;
     frame->color_trc = tags.transfer;
     frame->colorspace = tags.matrix;
     frame->color_range = AVCOL_RANGE_MPEG;
-    if (coded_width != settings.width || coded_height != settings.height) {
+    if (coded_width != width || coded_height != height) {
       // Black in limited range under the padding.
       const std::ptrdiff_t strides[4] = {frame->linesize[0], frame->linesize[1], frame->linesize[2],
                                          frame->linesize[3]};
@@ -300,16 +313,15 @@ struct MovieWriter::State {
         scales.pop_back();
       }
     }
-    scale.reset(sws_getCachedContext(scale.release(), settings.width, settings.height, from, settings.width,
-                                     settings.height, encoder_pixels, kScaleFlags, nullptr, nullptr,
-                                     nullptr));
+    scale.reset(sws_getCachedContext(scale.release(), width, height, from, width, height, encoder_pixels,
+                                     kScaleFlags, nullptr, nullptr, nullptr));
     if (!scale) Fail("cannot convert the frame's pixels");
     // Full-range RGB to limited-range YUV with the matrix the movie is tagged with.
     const int* matrix = sws_getCoefficients(tags.matrix);
     sws_setColorspaceDetails(scale.get(), matrix, 1, matrix, 0, 0, 1 << 16, 1 << 16);
     const std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
     const int strides[4] = {stride, 0, 0, 0};
-    sws_scale(scale.get(), planes, strides, 0, settings.height, frame->data, frame->linesize);
+    sws_scale(scale.get(), planes, strides, 0, height, frame->data, frame->linesize);
     std::lock_guard lock(scales_mutex);
     scales.push_back(std::move(scale));
     return frame;
@@ -457,7 +469,7 @@ void MovieWriter::WriteFrame(std::size_t index, const FrameRows& rows) {
   // 8-bit rows go to the scaler as they are: alpha, red, green, blue bytes.
   if (s.Wanted()) {
     s.Hand(index, s.ToYuv(reinterpret_cast<const std::uint8_t*>(rows.data), AV_PIX_FMT_ARGB,
-                          static_cast<int>(rows.stride)));
+                          static_cast<int>(rows.stride), rows.width, rows.height));
   }
 }
 

@@ -1,6 +1,7 @@
 // What a render runs on besides the plug-in: the worker pool, progress, the report and movies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +11,8 @@
 
 #include "effect_params.h"
 #include "fxhost/cli/input_error.h"
+#include "fxhost/files/image_convert.h"
+#include "fxhost/files/movie_reader.h"
 #include "fxhost/files/movie_writer.h"
 #include "fxhost/files/program.h"
 #include "fxhost/files/test_card.h"
@@ -185,6 +188,43 @@ TEST(Movie, FramesInAnyOrderMakeOneMovieAndFailuresLeaveNothing) {
   EXPECT_TRUE(failed.Files().empty());
 #else
   EXPECT_THROW(MovieWriter(ParseOutputSpec("m.mov", 1), MovieSettings{}), InputError);
+#endif
+}
+
+// A codec that shares chroma between columns (4:2:2) or columns and rows (4:2:0) pads an odd-sized
+// frame with black, and the last odd column and row share their chroma with that black alone, not with
+// whatever lies past them. A frame white but for red at the start of each row: its right part, whose
+// chroma is neutral as black's is, stays white to the last pixel.
+TEST(Movie, AnOddSizedFrameIsPaddedWithBlackAndNothingElse) {
+#if ZELKRA_IMAGE_FILES
+  const testing::TempFolder folder("movie-odd");
+  Image8 white(63, 35);
+  for (int y = 0; y < 35; ++y) {
+    for (int x = 0; x < 63; ++x) white.at(x, y) = x < 4 ? Rgba8{255, 0, 0, 255} : Rgba8{255, 255, 255, 255};
+  }
+  for (const char* name : {"odd.mp4", "odd.mov"}) {
+    const std::filesystem::path path = folder / name;
+    MovieSettings settings = Settings(63, 35, 24, 1);
+    if (path.extension() == ".mov") settings.codec = "prores_422hq";
+    if (path.extension() == ".mp4") settings.crf = 0;  // lossless: no ringing where white meets black
+    MovieWriter writer(ParseOutputSpec(path.string(), 2), settings);
+    for (std::size_t i = 0; i < 2; ++i) writer.WriteFrame(i, Image(white));
+    writer.Finish(2);
+    MovieReader reader(path);
+    ASSERT_GE(reader.width(), 63);
+    ASSERT_GE(reader.height(), 35);
+    for (int index = 0; index < 2; ++index) {
+      const Image8 frame = std::get<Image8>(ConvertDepth(reader.Frame(index), host::PixelDepth::k8Bit));
+      int worst = 0;
+      for (int y = 0; y < 35; ++y) {
+        for (int x = 32; x < 63; ++x) {
+          const Rgba8 p = frame.at(x, y);
+          worst = std::max({worst, 255 - p.r, 255 - p.g, 255 - p.b});
+        }
+      }
+      EXPECT_LE(worst, 3) << name << " frame " << index;
+    }
+  }
 #endif
 }
 
