@@ -102,21 +102,15 @@ void PrepareStillLayers(std::span<RenderLayer> layers, host::PixelDepth depth, c
   }
 }
 
-const host::WorldBuffer& LayerWorld(const RenderLayer& layer, int frame, host::PixelDepth depth,
-                                    const std::string& working, std::vector<host::WorldBuffer>& loaded) {
-  if (layer.still) return *layer.still;
-  loaded.push_back(ConvertColour(layer.pictures->Picture(frame), layer.colour_space, working, depth));
-  return loaded.back();
+host::WorldBuffer MovingLayerWorld(const RenderLayer& layer, int frame, host::PixelDepth depth,
+                                   const std::string& working) {
+  return ConvertColour(layer.pictures->Picture(frame), layer.colour_space, working, depth);
 }
 
 std::string ColourNote(std::span<const RenderLayer> layers, const RenderColour& colour) {
   std::string note = "colour:";
   for (const RenderLayer& layer : layers) note += " " + layer.name + " " + layer.colour_space + ",";
   return note + " working space " + colour.working + ", output " + colour.output;
-}
-
-host::WorldBuffer OutputPicture(const host::WorldBuffer& rendered, const RenderColour& colour) {
-  return ConvertColour(rendered, colour.working, colour.output, host::PixelDepth::kFloat);
 }
 
 }  // namespace fxhost

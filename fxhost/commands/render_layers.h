@@ -58,14 +58,12 @@ host::PixelDepth RenderDepth(const Options& options, const RenderLayer& input);
 // Converts every still layer once, into the render's depth and working space.
 void PrepareStillLayers(std::span<RenderLayer> layers, host::PixelDepth depth, const std::string& working);
 
-// The layer's world for `frame`: the still one, or one read and converted into `loaded`.
-const host::WorldBuffer& LayerWorld(const RenderLayer& layer, int frame, host::PixelDepth depth,
-                                    const std::string& working, std::vector<host::WorldBuffer>& loaded);
+// The world of a layer that is not still, read for `frame` and converted into the render's depth and
+// working space.
+host::WorldBuffer MovingLayerWorld(const RenderLayer& layer, int frame, host::PixelDepth depth,
+                                   const std::string& working);
 
 // The conversions a render makes, as one line: "colour: --layer sRGB -> working linear -> output sRGB".
 std::string ColourNote(std::span<const RenderLayer> layers, const RenderColour& colour);
-
-// The rendered picture converted to the output's space, in float.
-host::WorldBuffer OutputPicture(const host::WorldBuffer& rendered, const RenderColour& colour);
 
 }  // namespace fxhost

@@ -257,28 +257,43 @@ struct MovieWriter::State {
   FramePtr Convert(const FrameRows& rows) {
     // 16 bits in the files' scale (0..65535) for the scaler; float through 16 bits.
     const bool deep = !palette && codec->alpha && rows.depth != host::PixelDepth::k8Bit;
-    const FilePixels file{deep ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit, 4, false, !codec->alpha};
-    const std::size_t row_bytes = PackedRowBytes(settings.width, file);
+    const bool over_black = !codec->alpha;
+    const FilePixels file{deep ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit, 4, false, over_black};
     if (palette) {
       FramePtr frame = TakeFrame(AV_PIX_FMT_RGBA);
       for (int y = 0; y < settings.height; ++y)
         PackRow(rows, y, file, frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0]);
       return frame;
     }
-    std::vector<std::uint8_t> packed(row_bytes * static_cast<std::size_t>(settings.height));
+    // A frame over black is padded with opaque black to the coded size: the scaler shares a chroma
+    // sample between an odd last column (or row) and the padding beside it, and must read black there
+    // rather than whatever lies past the frame's rows.
+    const int width = over_black ? coded_width : settings.width;
+    const int height = over_black ? coded_height : settings.height;
+    const std::size_t row_bytes = PackedRowBytes(width, file);
+    std::vector<std::uint8_t> packed(row_bytes * static_cast<std::size_t>(height));
     for (int y = 0; y < settings.height; ++y) PackRow(rows, y, file, packed.data() + y * row_bytes);
-    return ToYuv(packed.data(), deep ? AV_PIX_FMT_RGBA64 : AV_PIX_FMT_RGBA, static_cast<int>(row_bytes));
+    if (width != settings.width || height != settings.height) {
+      const std::uint8_t opaque_black[4] = {0, 0, 0, 255};
+      for (int y = 0; y < height; ++y) {
+        for (int x = y < settings.height ? settings.width : 0; x < width; ++x)
+          std::copy_n(opaque_black, 4, packed.data() + y * row_bytes + static_cast<std::size_t>(x) * 4);
+      }
+    }
+    return ToYuv(packed.data(), deep ? AV_PIX_FMT_RGBA64 : AV_PIX_FMT_RGBA, static_cast<int>(row_bytes),
+                 width, height);
   }
 
-  // `pixels` (`stride` bytes from row to row) in the encoder's YUV, tagged.
-  FramePtr ToYuv(const std::uint8_t* pixels, AVPixelFormat from, int stride) {
+  // `pixels` (`stride` bytes from row to row, `width` x `height`, the frame's size or the coded one) in
+  // the encoder's YUV, tagged.
+  FramePtr ToYuv(const std::uint8_t* pixels, AVPixelFormat from, int stride, int width, int height) {
     FramePtr frame = TakeFrame(encoder_pixels);
     // Some encoders (ProRes) take the tags from each frame rather than from the encoder's settings.
     frame->color_primaries = tags.primaries;
     frame->color_trc = tags.transfer;
     frame->colorspace = tags.matrix;
     frame->color_range = AVCOL_RANGE_MPEG;
-    if (coded_width != settings.width || coded_height != settings.height) {
+    if (coded_width != width || coded_height != height) {
       // Black in limited range under the padding.
       const std::ptrdiff_t strides[4] = {frame->linesize[0], frame->linesize[1], frame->linesize[2],
                                          frame->linesize[3]};
@@ -292,16 +307,15 @@ struct MovieWriter::State {
         scales.pop_back();
       }
     }
-    scale.reset(sws_getCachedContext(scale.release(), settings.width, settings.height, from, settings.width,
-                                     settings.height, encoder_pixels, kScaleFlags, nullptr, nullptr,
-                                     nullptr));
+    scale.reset(sws_getCachedContext(scale.release(), width, height, from, width, height, encoder_pixels,
+                                     kScaleFlags, nullptr, nullptr, nullptr));
     if (!scale) Fail("cannot convert the frame's pixels");
     // Full-range RGB to limited-range YUV with the matrix the movie is tagged with.
     const int* matrix = sws_getCoefficients(tags.matrix);
     sws_setColorspaceDetails(scale.get(), matrix, 1, matrix, 0, 0, 1 << 16, 1 << 16);
     const std::uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
     const int strides[4] = {stride, 0, 0, 0};
-    sws_scale(scale.get(), planes, strides, 0, settings.height, frame->data, frame->linesize);
+    sws_scale(scale.get(), planes, strides, 0, height, frame->data, frame->linesize);
     std::lock_guard lock(scales_mutex);
     scales.push_back(std::move(scale));
     return frame;
@@ -443,7 +457,7 @@ void MovieWriter::WriteFrame(std::size_t index, const FrameRows& rows) {
   if (!s.palette && s.codec->alpha && rows.depth == host::PixelDepth::k8Bit) {
     // 8-bit rows go to the scaler as they are: alpha, red, green, blue bytes.
     s.Hand(index, s.ToYuv(reinterpret_cast<const std::uint8_t*>(rows.data), AV_PIX_FMT_ARGB,
-                          static_cast<int>(rows.stride)));
+                          static_cast<int>(rows.stride), rows.width, rows.height));
     return;
   }
   s.Hand(index, s.Convert(rows));

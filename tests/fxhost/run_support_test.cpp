@@ -1,6 +1,7 @@
 // What a render runs on besides the plug-in: the worker pool, progress, the report and movies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,8 @@
 
 #include "effect_params.h"
 #include "fxhost/cli/input_error.h"
+#include "fxhost/files/image_convert.h"
+#include "fxhost/files/movie_reader.h"
 #include "fxhost/files/movie_writer.h"
 #include "fxhost/files/program.h"
 #include "fxhost/files/test_card.h"
@@ -18,6 +21,7 @@
 #include "fxhost/frames/report.h"
 #include "fxhost/frames/run_summary.h"
 #include "fxhost/frames/worker_pool.h"
+#include "host/world_convert.h"
 
 namespace fxhost {
 namespace {
@@ -179,6 +183,46 @@ TEST(Movie, FramesInAnyOrderMakeOneMovieAndFailuresLeaveNothing) {
   EXPECT_TRUE(failed.Files().empty());
 #else
   EXPECT_THROW(MovieWriter(ParseOutputSpec("m.mov", 1), MovieSettings{}), InputError);
+#endif
+}
+
+// A codec that shares chroma between columns (4:2:2) or columns and rows (4:2:0) pads an odd-sized
+// frame with black, and the last odd column and row share their chroma with that black alone, not with
+// whatever lies past them. A frame white but for red at the start of each row: its right part, whose
+// chroma is neutral as black's is, stays white to the last pixel.
+TEST(Movie, AnOddSizedFrameIsPaddedWithBlackAndNothingElse) {
+#if ZELKRA_IMAGE_FILES
+  const testing::TempFolder folder("movie-odd");
+  host::WorldBuffer white(63, 35, host::PixelDepth::k8Bit);
+  for (int y = 0; y < 35; ++y) {
+    int x = 0;
+    for (PF_Pixel8& p : white.row<PF_Pixel8>(y))
+      p = x++ < 4 ? PF_Pixel8{255, 255, 0, 0} : PF_Pixel8{255, 255, 255, 255};
+  }
+  for (const char* name : {"odd.mp4", "odd.mov"}) {
+    const std::filesystem::path path = folder / name;
+    MovieSettings settings = Settings(63, 35, 24, 1);
+    if (path.extension() == ".mov") settings.codec = "prores_422hq";
+    if (path.extension() == ".mp4") settings.crf = 0;  // lossless: no ringing where white meets black
+    MovieWriter writer(ParseOutputSpec(path.string(), 2), settings);
+    for (std::size_t i = 0; i < 2; ++i) writer.WriteFrame(i, white);
+    writer.Finish(2);
+    MovieReader reader(path);
+    ASSERT_GE(reader.width(), 63);
+    ASSERT_GE(reader.height(), 35);
+    for (int index = 0; index < 2; ++index) {
+      const host::WorldBuffer frame = host::convert_world(reader.Frame(index), host::PixelDepth::k8Bit);
+      int worst = 0;
+      for (int y = 0; y < 35; ++y) {
+        const auto row = frame.row<PF_Pixel8>(y);
+        for (int x = 32; x < 63; ++x) {
+          const PF_Pixel8& p = row[static_cast<std::size_t>(x)];
+          worst = std::max({worst, 255 - p.red, 255 - p.green, 255 - p.blue});
+        }
+      }
+      EXPECT_LE(worst, 3) << name << " frame " << index;
+    }
+  }
 #endif
 }
 

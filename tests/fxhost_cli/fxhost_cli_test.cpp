@@ -450,11 +450,14 @@ TEST(FxhostCli, SharesOfAShotMergeIntoTheWholeRender) {
   EXPECT_NE(incomplete.out.find("\nmissing: 5-11\n"), std::string::npos) << incomplete.out;
   EXPECT_EQ(Fxhost({"report", "merge", a, "--frames", "0-x"}).status, kExitBadInput);
 
-  // More tasks than frames: a task with none renders nothing and succeeds.
-  const Outcome none = Fxhost({"render", "--frames", "0-1", "--share", "2/3", "--output", "null", "--report",
-                               (shares / "none.json").string()});
+  // More tasks than frames: a task with none renders nothing and succeeds; its report tells the depth
+  // asked for in bits, as every other report does.
+  const Outcome none = Fxhost({"render", "--frames", "0-1", "--share", "2/3", "--depth", "16", "--output",
+                               "null", "--report", (shares / "none.json").string()});
   EXPECT_EQ(none.status, kExitOk) << none.err;
-  EXPECT_TRUE(ReadJson(shares / "none.json")["frames"].empty());
+  const nlohmann::json none_report = ReadJson(shares / "none.json");
+  EXPECT_TRUE(none_report["frames"].empty());
+  EXPECT_EQ(none_report["run"]["depth"], 16);
   EXPECT_EQ(Fxhost({"render", "--share", "3/3", "--output", "null"}).status, kExitBadInput);
 }
 
