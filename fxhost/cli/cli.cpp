@@ -4,9 +4,9 @@
 
 #include "fxhost/cli/colour_options.h"
 #include "fxhost/cli/help_text.h"
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/memory_budget.h"
-#include "fxhost/commands/plugin_info_json.h"
+#include "fxhost/cli/plugin_info_json.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/memory_budget.h"
 #include "fxhost/frames/frame_list.h"
 #include "fxhost/frames/frame_share.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "fxhost/cli/image_size.h"
 #include "fxhost/cli/param_info.h"
 #include "fxhost/cli/param_setting.h"
+#include "fxhost/core/image_size.h"
 #include "host/pixel_depth.h"
 
 namespace fxhost {

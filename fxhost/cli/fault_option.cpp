@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 #include "host/host_operations.h"
 
 namespace fxhost {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/quoted.h"
-#include "fxhost/cli/text_compare.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/quoted.h"
+#include "fxhost/core/text_compare.h"
 
 namespace fxhost {
 namespace {

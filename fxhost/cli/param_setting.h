@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fxhost/cli/image_size.h"
 #include "fxhost/cli/param_info.h"
+#include "fxhost/core/image_size.h"
 #include "fxhost/files/layer_source.h"
 
 namespace fxhost {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fxhost/cli/closest_names.h"
-#include "fxhost/cli/quoted.h"
+#include "fxhost/core/quoted.h"
 
 namespace fxhost {
 namespace {

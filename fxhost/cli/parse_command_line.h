@@ -7,7 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 
 namespace fxhost {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "fxhost/cli/memory_budget.h"
-#include "fxhost/files/frame_rows.h"
+#include "fxhost/core/frame_rows.h"
+#include "fxhost/core/memory_budget.h"
 #include "fxhost/frames/frame_checksum.h"
 #include "host/render_frame.h"
 

@@ -1,7 +1,7 @@
 #include "fxhost/commands/frame_sink.h"
 
+#include "fxhost/core/frame_rows.h"
 #include "fxhost/files/colour.h"
-#include "fxhost/files/frame_rows.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/movie_writer.h"
 

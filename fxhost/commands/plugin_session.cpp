@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 #include "host/result_names.h"
 
 namespace fxhost {

@@ -1,9 +1,9 @@
 #include "fxhost/commands/render_layers.h"
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/memory_budget.h"
+#include "fxhost/core/frame_rows.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/memory_budget.h"
 #include "fxhost/files/colour.h"
-#include "fxhost/files/frame_rows.h"
 
 namespace fxhost {
 namespace {

@@ -4,13 +4,13 @@
 #include <climits>
 
 #include "fxhost/cli/fault_option.h"
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/memory_budget.h"
-#include "fxhost/cli/quoted.h"
 #include "fxhost/commands/host_params.h"
 #include "fxhost/commands/source_defaults.h"
+#include "fxhost/core/folders.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/memory_budget.h"
+#include "fxhost/core/quoted.h"
 #include "fxhost/files/file_notes.h"
-#include "fxhost/files/folders.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/leftovers.h"
 #include "fxhost/files/movie_writer.h"

@@ -3,11 +3,11 @@
 #include <system_error>
 #include <vector>
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/quoted.h"
 #include "fxhost/commands/commands.h"
+#include "fxhost/core/folders.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/quoted.h"
 #include "fxhost/files/existing_outputs.h"
-#include "fxhost/files/folders.h"
 #include "fxhost/files/output_spec.h"
 #include "fxhost/frames/frame_list.h"
 #include "fxhost/frames/report.h"

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "fxhost/cli/fault_option.h"
-#include "fxhost/cli/input_error.h"
 #include "fxhost/cli/parse_command_line.h"
 #include "fxhost/commands/commands.h"
 #include "fxhost/commands/plugin_session.h"
+#include "fxhost/core/input_error.h"
 #include "fxhost/files/library_messages.h"
 #include "fxhost/frames/worker_pool.h"
 

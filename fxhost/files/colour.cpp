@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/text_compare.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/text_compare.h"
 #include "fxhost/files/image_library.h"
 #include "sampling/channel.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "fxhost/files/frame_rows.h"
+#include "fxhost/core/frame_rows.h"
 #include "fxhost/files/image_files.h"
 #include "host/world_buffer.h"
 

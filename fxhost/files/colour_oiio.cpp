@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/quoted.h"
-#include "fxhost/cli/text_compare.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/quoted.h"
+#include "fxhost/core/text_compare.h"
 #include "fxhost/files/colour.h"
 #include "fxhost/files/oiio_image_library.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fxhost/files/frame_rows.h"
+#include "fxhost/core/frame_rows.h"
 
 namespace fxhost {
 

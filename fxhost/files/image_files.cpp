@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "fxhost/cli/image_size.h"
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/quoted.h"
-#include "fxhost/files/atomic_file.h"
+#include "fxhost/core/atomic_file.h"
+#include "fxhost/core/image_size.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/quoted.h"
 #include "fxhost/files/file_notes.h"
 #include "fxhost/files/image_library.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "fxhost/cli/memory_budget.h"
-#include "fxhost/files/frame_rows.h"
+#include "fxhost/core/frame_rows.h"
+#include "fxhost/core/memory_budget.h"
 #include "host/world_buffer.h"
 
 namespace fxhost {

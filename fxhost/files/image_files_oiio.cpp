@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/quoted.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/quoted.h"
 #include "fxhost/files/colour.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/oiio_image_library.h"

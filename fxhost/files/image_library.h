@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fxhost/files/frame_rows.h"
+#include "fxhost/core/frame_rows.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/library_messages.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <system_error>
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/quoted.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/quoted.h"
 #include "fxhost/files/image_library.h"
 
 namespace fxhost {

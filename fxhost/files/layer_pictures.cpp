@@ -1,6 +1,6 @@
 #include "fxhost/files/layer_pictures.h"
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 #include "host/world_convert.h"
 
 namespace fxhost {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <system_error>
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/memory_budget.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/memory_budget.h"
 #include "fxhost/files/colour.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/movie_reader.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fxhost/cli/image_size.h"
+#include "fxhost/core/image_size.h"
 #include "fxhost/frames/frame_pattern.h"
 #include "host/world_buffer.h"
 

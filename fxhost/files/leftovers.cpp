@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "fxhost/files/atomic_file.h"
+#include "fxhost/core/atomic_file.h"
 
 namespace fxhost {
 

@@ -21,11 +21,11 @@ extern "C" {
 #include <stdexcept>
 #include <thread>
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/files/atomic_file.h"
+#include "fxhost/core/atomic_file.h"
+#include "fxhost/core/folders.h"
+#include "fxhost/core/input_error.h"
 #include "fxhost/files/colour.h"
 #include "fxhost/files/ffmpeg_resources.h"
-#include "fxhost/files/folders.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/movie_writer.h"
 #include "fxhost/frames/stop_signals.h"

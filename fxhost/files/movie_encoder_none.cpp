@@ -1,6 +1,6 @@
 // Movies in a build without image files: none is written, with a message that says why.
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 #include "fxhost/files/movie_writer.h"
 
 namespace fxhost {

@@ -22,13 +22,13 @@ extern "C" {
 #include <utility>
 #include <vector>
 
-#include "fxhost/cli/image_size.h"
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/memory_budget.h"
-#include "fxhost/cli/quoted.h"
+#include "fxhost/core/frame_rows.h"
+#include "fxhost/core/image_size.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/memory_budget.h"
+#include "fxhost/core/quoted.h"
 #include "fxhost/files/ffmpeg_resources.h"
 #include "fxhost/files/file_notes.h"
-#include "fxhost/files/frame_rows.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/movie_reader.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 
 namespace fxhost {
 

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fxhost/files/frame_rows.h"
+#include "fxhost/core/frame_rows.h"
 #include "fxhost/files/output_spec.h"
 
 namespace fxhost {

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/quoted.h"
-#include "fxhost/files/atomic_file.h"
-#include "fxhost/files/folders.h"
-#include "fxhost/files/name_limit.h"
+#include "fxhost/core/atomic_file.h"
+#include "fxhost/core/folders.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/name_limit.h"
+#include "fxhost/core/quoted.h"
 
 namespace fxhost {
 namespace {

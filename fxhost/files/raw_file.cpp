@@ -1,5 +1,5 @@
 // Raw frames: the checksum's bytes in a file, for comparing builds pixel by pixel.
-#include "fxhost/files/atomic_file.h"
+#include "fxhost/core/atomic_file.h"
 #include "fxhost/files/image_files.h"
 
 namespace fxhost {

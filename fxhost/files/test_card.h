@@ -2,7 +2,7 @@
 // The built-in test card: numbered, coloured tiles with a soft alpha edge, so a shuffle of the picture
 // and the handling of alpha are easy to read.
 
-#include "fxhost/cli/image_size.h"
+#include "fxhost/core/image_size.h"
 #include "host/world_buffer.h"
 
 namespace fxhost {

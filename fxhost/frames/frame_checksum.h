@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "fxhost/files/frame_rows.h"
+#include "fxhost/core/frame_rows.h"
 
 namespace fxhost {
 

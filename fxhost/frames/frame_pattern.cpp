@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 
 namespace fxhost {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 
 namespace fxhost {
 namespace {

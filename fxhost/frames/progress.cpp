@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "fxhost/cli/quoted.h"
+#include "fxhost/core/quoted.h"
 #include "host/result_names.h"
 
 #ifdef _WIN32

@@ -1,8 +1,8 @@
 #include "fxhost/frames/report.h"
 
-#include "fxhost/cli/quoted.h"
-#include "fxhost/files/atomic_file.h"
-#include "fxhost/files/folders.h"
+#include "fxhost/core/atomic_file.h"
+#include "fxhost/core/folders.h"
+#include "fxhost/core/quoted.h"
 
 namespace fxhost {
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <system_error>
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/quoted.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/quoted.h"
 
 namespace fxhost {
 namespace {

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <string>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 
 namespace fxhost {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 #include "fxhost/frames/frame_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

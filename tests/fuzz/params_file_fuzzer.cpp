@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz_support.h"
-#include "fxhost/cli/input_error.h"
-#include "fxhost/commands/plugin_info_json.h"
+#include "fxhost/cli/plugin_info_json.h"
+#include "fxhost/core/input_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const nlohmann::json document = nlohmann::json::parse(data, data + size, nullptr, false);

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "effect_params.h"
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 #include "fxhost/frames/frame_share.h"
 #include "fxhost/frames/report.h"
 #include "fxhost/frames/report_merge.h"

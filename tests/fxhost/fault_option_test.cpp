@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 #include "host/host_operations.h"
 
 namespace fxhost {

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "effect_params.h"
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/memory_budget.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/memory_budget.h"
 #include "fxhost/files/colour.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/layer_pictures.h"

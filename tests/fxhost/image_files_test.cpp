@@ -13,7 +13,7 @@
 #include <set>
 
 #include "effect_params.h"
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/output_spec.h"
 #include "fxhost/files/test_card.h"

@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "effect_params.h"
-#include "fxhost/cli/input_error.h"
-#include "fxhost/files/atomic_file.h"
+#include "fxhost/core/atomic_file.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/name_limit.h"
 #include "fxhost/files/layer_source.h"
-#include "fxhost/files/name_limit.h"
 #include "fxhost/files/output_spec.h"
 
 namespace fxhost {

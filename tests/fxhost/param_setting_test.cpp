@@ -6,8 +6,8 @@
 #include <map>
 
 #include "effect_params.h"
-#include "fxhost/cli/input_error.h"
-#include "fxhost/commands/plugin_info_json.h"
+#include "fxhost/cli/plugin_info_json.h"
+#include "fxhost/core/input_error.h"
 
 namespace fxhost {
 namespace {

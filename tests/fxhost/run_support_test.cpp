@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "effect_params.h"
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/movie_reader.h"
 #include "fxhost/files/movie_writer.h"

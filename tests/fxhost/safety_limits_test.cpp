@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "fxhost/cli/memory_budget.h"
+#include "fxhost/core/memory_budget.h"
 #include "fxhost/files/library_messages.h"
 #include "host/result_names.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "fxhost/files/frame_rows.h"
+#include "fxhost/core/frame_rows.h"
 #include "host/world_buffer.h"
 
 namespace fxhost::testing {

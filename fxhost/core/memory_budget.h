@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 #include "host/pixel_depth.h"
 
 namespace fxhost {

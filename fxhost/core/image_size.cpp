@@ -1,9 +1,9 @@
-#include "fxhost/cli/image_size.h"
+#include "fxhost/core/image_size.h"
 
 #include <charconv>
 #include <string>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 
 namespace fxhost {
 namespace {

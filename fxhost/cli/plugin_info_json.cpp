@@ -1,4 +1,4 @@
-#include "fxhost/commands/plugin_info_json.h"
+#include "fxhost/cli/plugin_info_json.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <limits>
 #include <sstream>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 
 namespace fxhost {
 namespace {

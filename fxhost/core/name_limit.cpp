@@ -1,8 +1,8 @@
-#include "fxhost/files/name_limit.h"
+#include "fxhost/core/name_limit.h"
 
 #include <system_error>
 
-#include "fxhost/cli/input_error.h"
+#include "fxhost/core/input_error.h"
 
 #ifndef _WIN32
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "fxhost/cli/memory_budget.h"
+#include "fxhost/core/memory_budget.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "fxhost/files/atomic_file.h"
+#include "fxhost/core/atomic_file.h"
 
 #include <atomic>
 #include <cerrno>
@@ -14,9 +14,9 @@
 #include <unistd.h>
 #endif
 
-#include "fxhost/cli/quoted.h"
-#include "fxhost/files/folders.h"
-#include "fxhost/files/name_limit.h"
+#include "fxhost/core/folders.h"
+#include "fxhost/core/name_limit.h"
+#include "fxhost/core/quoted.h"
 
 namespace fxhost {
 namespace {

@@ -1,4 +1,4 @@
-#include "fxhost/files/folders.h"
+#include "fxhost/core/folders.h"
 
 #include <fstream>
 #include <set>
@@ -6,9 +6,9 @@
 #include <string>
 #include <system_error>
 
-#include "fxhost/cli/input_error.h"
-#include "fxhost/cli/quoted.h"
-#include "fxhost/files/atomic_file.h"
+#include "fxhost/core/atomic_file.h"
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/quoted.h"
 
 namespace fxhost {
 namespace {

@@ -1,4 +1,4 @@
-#include "fxhost/files/frame_rows.h"
+#include "fxhost/core/frame_rows.h"
 
 #include <algorithm>
 
