@@ -66,10 +66,12 @@ void WriteMovieRows(MovieWriter& movie, std::size_t index, const host::WorldBuff
   movie.WriteFrame(index, RowsOfWorld(world));
 }
 
-// Converted to the output's colour space first.
+// Converted to the output's colour space a band of rows at a time as the encoder takes them.
 void WriteConvertedMovieFrame(MovieWriter& movie, std::size_t index, const host::WorldBuffer& world,
                               const RenderColour& colour) {
-  movie.WriteFrame(index, RowsOfWorld(OutputPicture(world, colour)));
+  movie.WriteFrame(index, host::PixelDepth::kFloat, [&](const TakeBand& take) {
+    ConvertColourBands(RowsOfWorld(world), colour.working, colour.output, take);
+  });
 }
 
 // One movie of all the frames; it is written only when every frame is.

@@ -6,6 +6,7 @@
 // checksum and raw files are defined over, so both read the rows as they are, without a copy.
 
 #include <cstddef>
+#include <functional>
 #include <type_traits>
 
 #include "host/pixel_depth.h"
@@ -52,6 +53,11 @@ struct PictureRows {
 
 using FrameRows = PictureRows<const std::byte>;
 using WritableRows = PictureRows<std::byte>;
+
+// A picture handed over a band of rows at a time, in order: each band with the number of its first row.
+using TakeBand = std::function<void(int first, const FrameRows& band)>;
+// A picture that hands its bands, in order, to the TakeBand it is given.
+using FrameBands = std::function<void(const TakeBand& take)>;
 
 // The rows of `world` in place (FrameRows also converts from a world where one is asked for).
 inline FrameRows RowsOfWorld(const host::WorldBuffer& world) {

@@ -83,6 +83,23 @@ host::WorldBuffer ConvertColour(const FrameRows& rows, std::string_view from, st
   return converted;
 }
 
+void ConvertColourBands(const FrameRows& rows, std::string_view from, std::string_view to,
+                        const TakeBand& take) {
+  host::WorldBuffer band(rows.width, std::min(kBandRows, rows.height), host::PixelDepth::kFloat);
+  const bool same = SameColourSpace(from, to);
+  const std::unique_ptr<ColourProcessor> processor = same ? nullptr : Images().ColourConversion(from, to);
+  for (int first = 0; first < rows.height; first += kBandRows) {
+    const int count = std::min(kBandRows, rows.height - first);
+    const WritableRows converted = WritableRows(band).band(0, count);
+    if (same) {
+      ConvertRows(rows.band(first, count), converted);
+    } else {
+      ConvertBands(rows.band(first, count), converted, *processor);
+    }
+    take(first, converted);
+  }
+}
+
 host::WorldBuffer ConvertColour(host::WorldBuffer&& world, std::string_view from, std::string_view to,
                                 host::PixelDepth depth) {
   if (world.depth() == depth && SameColourSpace(from, to)) return std::move(world);

@@ -37,6 +37,10 @@ bool SameColourSpace(std::string_view a, std::string_view b);
 // InputError when the configuration has no conversion between the two.
 host::WorldBuffer ConvertColour(const FrameRows& rows, std::string_view from, std::string_view to,
                                 host::PixelDepth depth);
+// `rows` converted from space `from` to space `to` in float (the values ConvertColour gives in float),
+// handed to `take` a band of rows at a time: for writers that need no converted copy of the picture.
+void ConvertColourBands(const FrameRows& rows, std::string_view from, std::string_view to,
+                        const TakeBand& take);
 // The same, keeping `world` itself when nothing is to be converted.
 host::WorldBuffer ConvertColour(host::WorldBuffer&& world, std::string_view from, std::string_view to,
                                 host::PixelDepth depth);

@@ -254,15 +254,18 @@ struct MovieWriter::State {
   }
 
   // The frame in the encoder's input pixels (RGBA over black for the GIF's palette filter).
-  FramePtr Convert(const FrameRows& rows) {
+  FramePtr Convert(host::PixelDepth depth, const FrameBands& bands) {
     // 16 bits in the files' scale (0..65535) for the scaler; float through 16 bits.
-    const bool deep = !palette && codec->alpha && rows.depth != host::PixelDepth::k8Bit;
+    const bool deep = !palette && codec->alpha && depth != host::PixelDepth::k8Bit;
     const bool over_black = !codec->alpha;
     const FilePixels file{deep ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit, 4, false, over_black};
     if (palette) {
       FramePtr frame = TakeFrame(AV_PIX_FMT_RGBA);
-      for (int y = 0; y < settings.height; ++y)
-        PackRow(rows, y, file, frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0]);
+      bands([&](int first, const FrameRows& band) {
+        for (int y = 0; y < band.height; ++y)
+          PackRow(band, y, file,
+                  frame->data[0] + static_cast<std::ptrdiff_t>(first + y) * frame->linesize[0]);
+      });
       return frame;
     }
     // A frame over black is padded with opaque black to the coded size: the scaler shares a chroma
@@ -272,7 +275,10 @@ struct MovieWriter::State {
     const int height = over_black ? coded_height : settings.height;
     const std::size_t row_bytes = PackedRowBytes(width, file);
     std::vector<std::uint8_t> packed(row_bytes * static_cast<std::size_t>(height));
-    for (int y = 0; y < settings.height; ++y) PackRow(rows, y, file, packed.data() + y * row_bytes);
+    bands([&](int first, const FrameRows& band) {
+      for (int y = 0; y < band.height; ++y)
+        PackRow(band, y, file, packed.data() + static_cast<std::size_t>(first + y) * row_bytes);
+    });
     if (width != settings.width || height != settings.height) {
       const std::uint8_t opaque_black[4] = {0, 0, 0, 255};
       for (int y = 0; y < height; ++y) {
@@ -460,7 +466,13 @@ void MovieWriter::WriteFrame(std::size_t index, const FrameRows& rows) {
                           static_cast<int>(rows.stride), rows.width, rows.height));
     return;
   }
-  s.Hand(index, s.Convert(rows));
+  s.Hand(index, s.Convert(rows.depth, [&rows](const TakeBand& take) { take(0, rows); }));
+}
+
+void MovieWriter::WriteFrame(std::size_t index, host::PixelDepth depth, const FrameBands& bands) {
+  State& s = *state_;
+  if (!s.Wanted()) return;
+  s.Hand(index, s.Convert(depth, bands));
 }
 
 void MovieWriter::Abandon() {

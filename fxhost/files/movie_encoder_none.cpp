@@ -12,6 +12,7 @@ MovieWriter::MovieWriter(const OutputSpec& spec, const MovieSettings&) {
 }
 MovieWriter::~MovieWriter() = default;
 void MovieWriter::WriteFrame(std::size_t, const FrameRows&) {}
+void MovieWriter::WriteFrame(std::size_t, host::PixelDepth, const FrameBands&) {}
 void MovieWriter::Abandon() {}
 bool MovieWriter::failed() const {
   return false;

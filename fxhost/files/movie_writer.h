@@ -71,6 +71,9 @@ class MovieWriter {
   // failed; does nothing once the movie is abandoned.
   // 8-bit frames of a .mov go from the rows to the encoder's pixels without a copy of the frame in between.
   void WriteFrame(std::size_t index, const FrameRows& rows);
+  // The same frame handed over a band of rows of `depth` at a time (a frame converted as it is
+  // written, see ConvertColourBands): no whole copy of it is made before the encoder's pixels.
+  void WriteFrame(std::size_t index, host::PixelDepth depth, const FrameBands& bands);
 
   // No movie after all (a frame failed, the run was stopped): frames waiting are let go, later ones are
   // dropped.

@@ -346,6 +346,20 @@ TEST(Colour, ConvertsBetweenNamedSpacesAndKeepsSameSpacePixels) {
     ASSERT_EQ(std::memcmp(FrameRows(row).row(0), FrameRows(whole).row(y), FrameRows(row).row_bytes()), 0)
         << y;
   }
+  // Handed over band by band (as a movie takes a converted frame), in float: the whole conversion's
+  // values, every row once and in order, for another space and for the same one.
+  for (const char* to : {"linear", "sRGB"}) {
+    const host::WorldBuffer expected = ConvertColour(card, "sRGB", to, host::PixelDepth::kFloat);
+    int next = 0;
+    ConvertColourBands(card, "sRGB", to, [&](int first, const FrameRows& band) {
+      ASSERT_EQ(first, next);
+      ASSERT_EQ(band.depth, host::PixelDepth::kFloat);
+      for (int y = 0; y < band.height; ++y)
+        ASSERT_EQ(std::memcmp(band.row(y), FrameRows(expected).row(first + y), band.row_bytes()), 0) << to;
+      next += band.height;
+    });
+    EXPECT_EQ(next, card.height()) << to;
+  }
 
   EXPECT_EQ(CheckColourSpace("LINEAR", "--working-space"), "linear");
   try {
