@@ -37,8 +37,10 @@ inline bool gate_is_quiet(Session& session) {
   return !session.log().recording() && session.faults().quiet();
 }
 
+// Inline in every operation, so that the common case costs two loads and a test where an operation is
+// made once a pixel.
 template <typename... Args>
-std::optional<Fault> gate(std::string_view op, const Args&... args) {
+[[gnu::always_inline]] inline std::optional<Fault> gate(std::string_view op, const Args&... args) {
   // A session whose log is not recording: the arguments are not even formatted.
   if (Session* session = Session::current(); session != nullptr && !session->log().recording()) [[likely]]
     return session->faults().on_call(op);

@@ -1,7 +1,5 @@
 #include "render/pixels/gap_image_plan.h"
 
-#include "render/puzzle/truncate.h"
-
 namespace {
 
 // Layer pixels per tile pixel along one axis: layer x (tile - 1) / tile^2.
@@ -12,11 +10,6 @@ double GapScale(int32_t layer_size, int32_t tile_size) {
 }
 
 }  // namespace
-
-int32_t FixedFromDouble(double v) {
-  const double scaled = v * 65536.0;
-  return TruncateToInt32(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
-}
 
 GapImagePlan PlanGapImage(int32_t layer_width, int32_t layer_height, int32_t tile_width, int32_t tile_height,
                           int32_t fit) {
@@ -34,12 +27,4 @@ GapImagePlan PlanGapImage(int32_t layer_width, int32_t layer_height, int32_t til
   plan.tile_centre_x = 0.5 * tile_width;
   plan.tile_centre_y = 0.5 * tile_height;
   return plan;
-}
-
-int32_t GapSampleX(const GapImagePlan& plan, int32_t x) {
-  return FixedFromDouble(plan.layer_centre_x + plan.scale_x * (x - plan.tile_centre_x));
-}
-
-int32_t GapSampleY(const GapImagePlan& plan, int32_t y) {
-  return FixedFromDouble(plan.layer_centre_y + plan.scale_y * (y - plan.tile_centre_y));
 }

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "render/puzzle/truncate.h"
+
 struct GapImagePlan {
   double scale_x;  // layer pixels per tile pixel
   double scale_y;
@@ -16,7 +18,10 @@ struct GapImagePlan {
 };
 
 // A double in 16.16 fixed point, rounded half away from zero (held to the 32-bit range).
-int32_t FixedFromDouble(double v);
+inline int32_t FixedFromDouble(double v) {
+  const double scaled = v * 65536.0;
+  return TruncateToInt32(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
+}
 
 // The plan for a tile_width x tile_height gap image of a layer_width x layer_height layer. With
 // fit 0 both axes take the larger scale, so the whole layer fits in the tile; with fit non-zero
@@ -30,9 +35,13 @@ struct FixedPoint {
 };
 
 // The layer position, 16.16, that tile pixel (x, y) samples; each coordinate depends on its own
-// axis alone, so a row of samples takes its y once.
-int32_t GapSampleX(const GapImagePlan& plan, int32_t x);
-int32_t GapSampleY(const GapImagePlan& plan, int32_t y);
+// axis alone, so a row of samples takes its y once. Inline: the gap image takes an x per pixel.
+inline int32_t GapSampleX(const GapImagePlan& plan, int32_t x) {
+  return FixedFromDouble(plan.layer_centre_x + plan.scale_x * (x - plan.tile_centre_x));
+}
+inline int32_t GapSampleY(const GapImagePlan& plan, int32_t y) {
+  return FixedFromDouble(plan.layer_centre_y + plan.scale_y * (y - plan.tile_centre_y));
+}
 inline FixedPoint GapSamplePosition(const GapImagePlan& plan, int32_t x, int32_t y) {
   return FixedPoint{GapSampleX(plan, x), GapSampleY(plan, y)};
 }
