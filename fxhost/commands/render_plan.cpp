@@ -49,6 +49,7 @@ void PlanFramesAndOutput(RenderPlan& plan) {
   plan.time = TimeBaseForFps(options.fps);
   for (int frame : plan.frames) FrameTime(plan.time, frame);
   plan.output = ParseOutputSpec(options.output, plan.frames.size());
+  plan.output.exr = ParseExrSettings(options.exr_type, options.exr_compression, plan.output.format);
   if (plan.output.kind == OutputKind::kMovie) {
     MovieCodecFor(plan.output, options.codec);
   } else if (!options.codec.empty() || options.crf >= 0) {

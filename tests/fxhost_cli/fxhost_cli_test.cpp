@@ -59,6 +59,9 @@ TEST(FxhostCli, BadInputIsOneLineBeforeAnyFileIsWritten) {
       {{"--depth", "12", "--output", out}, "--depth"},
       {{"--fps", "-1", "--output", out}, "--fps"},
       {{"--codec", "prores_4444", "--output", out}, "--codec is for movies"},
+      {{"--exr-type", "half", "--output", out}, "--exr-type \"half\": the output is not an EXR file"},
+      {{"--exr-compression", "lzma", "--output", (folder / "f.exr").string()},
+       "--exr-compression \"lzma\": not a compression of EXR files"},
       {{"--codec", "h264", "--output", (folder / "m.mov").string()},
        "a .mov movie is written with prores_4444,"},
       {{"--crf", "20", "--output", (folder / "m.mov").string()}, "--crf sets the quality of H.264"},
@@ -122,6 +125,19 @@ TEST(FxhostCli, BadInputIsOneLineBeforeAnyFileIsWritten) {
   EXPECT_EQ(no_command.err, "fxhost: unknown command \"frobnicate\" (fxhost --help for usage)\n");
   EXPECT_EQ(Fxhost({"info", "--plugin", "/no/such/plugin.so"}).status, kExitBadInput);
   EXPECT_NE(Fxhost({"info", "--bogus"}).err.find("(fxhost info --help for usage)"), std::string::npos);
+}
+
+// --exr-type and --exr-compression reach the file the run writes: uncompressed half channels take half
+// the bytes of float ones.
+TEST(FxhostCli, ExrOptionsReachTheFile) {
+  const testing::TempFolder folder("exr-options");
+  const std::filesystem::path half = folder / "half.exr", full = folder / "float.exr";
+  for (const auto& [file, type] : {std::pair{half, "half"}, std::pair{full, "float"}}) {
+    const Outcome run =
+        Render(folder, {"--exr-type", type, "--exr-compression", "none", "--output", file.string()});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+  }
+  EXPECT_LT(std::filesystem::file_size(half) * 10, std::filesystem::file_size(full) * 6);
 }
 
 TEST(FxhostCli, VersionAndRenderHelpWithExamples) {
