@@ -1,10 +1,10 @@
 #include "fxhost/frames/frame_list.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "fxhost/core/input_error.h"
+#include "fxhost/core/whole_number.h"
 
 namespace fxhost {
 namespace {
@@ -13,13 +13,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
-}
-
-// A whole number that fits in a frame number, or nothing.
-bool ParseInt(std::string_view text, int& out) {
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
 }
 
 struct Range {
@@ -34,17 +27,17 @@ std::string ParseItem(std::string_view item, Range& range) {
   if (const auto mark = item.find_first_of(":x"); mark != std::string_view::npos) {
     span = item.substr(0, mark);
     const std::string_view step = item.substr(mark + 1);
-    if (!ParseInt(step, range.step)) return "\"" + std::string(step) + "\" is not a step";
+    if (!ParseWholeNumber(step, range.step)) return "\"" + std::string(step) + "\" is not a step";
     if (range.step < 1) return "the step must be at least 1";
   }
   // The dash between two frames is the first one after the first character (which may be a sign).
   const auto dash = span.find('-', 1);
   const std::string_view first = span.substr(0, dash);
-  if (!ParseInt(first, range.first)) return "\"" + std::string(first) + "\" is not a frame number";
+  if (!ParseWholeNumber(first, range.first)) return "\"" + std::string(first) + "\" is not a frame number";
   range.last = range.first;
   if (dash != std::string_view::npos) {
     const std::string_view last = span.substr(dash + 1);
-    if (!ParseInt(last, range.last)) return "\"" + std::string(last) + "\" is not a frame number";
+    if (!ParseWholeNumber(last, range.last)) return "\"" + std::string(last) + "\" is not a frame number";
     if (range.last < range.first) return "the range ends before it starts";
   } else if (span.size() != item.size()) {
     return "a step needs a range (A-BxS or A-B:S)";

@@ -1,27 +1,18 @@
 #include "fxhost/frames/frame_share.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "fxhost/core/input_error.h"
+#include "fxhost/core/whole_number.h"
 
 namespace fxhost {
-namespace {
-
-bool ParseWhole(std::string_view text, int& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
-
 FrameShare ParseFrameShare(std::string_view text) {
   const std::string context = "--share \"" + std::string(text) + "\": ";
   const auto slash = text.find('/');
   FrameShare share;
-  if (slash == std::string_view::npos || !ParseWhole(text.substr(0, slash), share.index) ||
-      !ParseWhole(text.substr(slash + 1), share.count))
+  if (slash == std::string_view::npos || !ParseWholeNumber(text.substr(0, slash), share.index) ||
+      !ParseWholeNumber(text.substr(slash + 1), share.count))
     throw InputError(context + "not I/N (task I of N, I from 0)");
   if (share.count < 1) throw InputError(context + "N must be at least 1");
   if (share.index < 0 || share.index >= share.count)
