@@ -22,16 +22,33 @@ namespace area_sampling_detail {
 template <typename Pixel>
 using Rule = Pixel (*)(const sampling::SourceView&, PF_Fixed, PF_Fixed, PF_Fixed, PF_Fixed);
 
+// The rule over `world`, the source of `params` (null when none was found).
+template <typename Pixel, Rule<Pixel> kRule>
+inline PF_Err SampleWorld(const WorldBuffer* world, PF_Fixed x, PF_Fixed y, const PF_SampPB& params,
+                          Pixel* dst) {
+  if (world == nullptr || world->depth() != PixelTraits<Pixel>::kDepth) return PF_Err_BAD_CALLBACK_PARAM;
+  const PF_EffectWorld& src = *params.src;
+  *dst = kRule({src.data, src.width, src.height, src.rowbytes}, x, y, params.x_radius, params.y_radius);
+  return PF_Err_NONE;
+}
+
+// CheckedSample past its checks of the block, for a source that is not the world the call found
+// last: the full look-up. Out of line, so that the usual way saves nothing for it.
+template <typename Pixel, Rule<Pixel> kRule>
+[[gnu::noinline]] PF_Err SampleLookedUp(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* dst) {
+  return SampleWorld<Pixel, kRule>(find_world(*params->src), x, y, *params, dst);
+}
+
 template <typename Pixel, Rule<Pixel> kRule>
 inline PF_Err CheckedSample(PF_Fixed x, PF_Fixed y, const PF_SampPB* params, Pixel* dst) {
   if (dst == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   *dst = Pixel{};
   if (params == nullptr || params->src == nullptr || params->x_radius < 0 || params->y_radius < 0)
     return PF_Err_BAD_CALLBACK_PARAM;
-  const PF_EffectWorld& src = *params->src;
-  if (!has_depth(src, PixelTraits<Pixel>::kDepth)) return PF_Err_BAD_CALLBACK_PARAM;
-  *dst = kRule({src.data, src.width, src.height, src.rowbytes}, x, y, params->x_radius, params->y_radius);
-  return PF_Err_NONE;
+  const WorldBuffer* world = find_last_world(*params->src);
+  if (world == nullptr) [[unlikely]]
+    return SampleLookedUp<Pixel, kRule>(x, y, params, dst);
+  return SampleWorld<Pixel, kRule>(world, x, y, *params, dst);
 }
 
 }  // namespace area_sampling_detail

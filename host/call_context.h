@@ -8,16 +8,29 @@
 // threads each have their own.
 #pragma once
 
+#include <cstdint>
+
 namespace host {
 
 class Effect;
 class FrameContext;
 class Session;
+class WorldBuffer;
+
+// The world a record handed back in this call was last found to describe, with the session's world
+// generation at that look-up (world_registry.h): while the generation holds, the world is alive and
+// the next look-up checks a record against it first (known_worlds.h).
+struct LastWorldFound {
+  const WorldBuffer* world = nullptr;
+  std::uint64_t generation = 0;
+};
 
 struct CallContext {
   Session* session = nullptr;
   Effect* effect = nullptr;       // null for a call outside any effect's command
   FrameContext* frame = nullptr;  // the frame `effect` is rendering, or null
+  // The calling thread's alone, as the context is: a sampling call a pixel finds its source here.
+  mutable LastWorldFound last_world_found;
 
   // The running frame when `of` is the effect it belongs to, else null.
   FrameContext* frame_of(const Effect& of) const { return effect == &of ? frame : nullptr; }
@@ -48,7 +61,7 @@ inline const CallContext* current_call() {
 class CallScope {
  public:
   CallScope(Session& session, Effect* effect, FrameContext* frame = nullptr)
-      : context_{&session, effect, frame}, previous_(detail::tls_call) {
+      : context_{&session, effect, frame, {}}, previous_(detail::tls_call) {
     detail::tls_call = &context_;
   }
   ~CallScope() { detail::tls_call = previous_; }

@@ -6,13 +6,18 @@
 
 namespace host {
 
-const WorldBuffer* find_world(const PF_EffectWorld& record) {
-  const CallContext* call = current_call();
-  if (call != nullptr && call->frame != nullptr) {
-    if (const WorldBuffer* world = call->frame->layers().find(record)) return world;
-  }
-  return call != nullptr ? call->session->worlds().find(record) : nullptr;
+namespace known_worlds_detail {
+
+const WorldBuffer* look_up_world(const CallContext& call, const PF_EffectWorld& record) {
+  // Read before the look-up: a world that leaves during it is then not trusted afterwards.
+  const std::uint64_t generation = call.session->worlds().generation();
+  const WorldBuffer* world = call.frame != nullptr ? call.frame->layers().find(record) : nullptr;
+  if (world == nullptr) world = call.session->worlds().find(record);
+  if (world != nullptr) call.last_world_found = {world, generation};
+  return world;
 }
+
+}  // namespace known_worlds_detail
 
 std::optional<PixelDepth> find_depth(const PF_EffectWorld& record) {
   const WorldBuffer* world = find_world(record);
@@ -23,11 +28,6 @@ std::optional<PixelDepth> find_depth(const PF_EffectWorld& record) {
 PF_PixelFormat find_pixel_format(const PF_EffectWorld& record) {
   const WorldBuffer* world = find_world(record);
   return world != nullptr ? world->pixel_format() : PF_PixelFormat_INVALID;
-}
-
-bool has_depth(const PF_EffectWorld& record, PixelDepth depth) {
-  const WorldBuffer* world = find_world(record);
-  return world != nullptr && world->depth() == depth;
 }
 
 PF_Err fill_world(const PF_Pixel* color, const PF_Rect* rect, PF_EffectWorld* world) {

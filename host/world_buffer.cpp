@@ -153,11 +153,6 @@ WorldBuffer& WorldBuffer::operator=(WorldBuffer&& other) noexcept {
   return *this;
 }
 
-bool WorldBuffer::describes(const PF_EffectWorld& record) const noexcept {
-  return identity_ && record.platform_ref == identity_.get() && record.data == world_.data &&
-         record.rowbytes == rowbytes_ && record.width == width_ && record.height == height_;
-}
-
 void WorldBuffer::fill(const PF_Pixel& color, const PF_Rect* rect) noexcept {
   if (pixels_) fill_rows(depth_, pixels_.get(), rowbytes_, width_, height_, color, rect);
 }

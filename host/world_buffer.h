@@ -72,7 +72,11 @@ class WorldBuffer {
 
   // Whether `record` describes this world exactly (identity, pixel data, row bytes, width and
   // height): how a suite finds the buffer behind a record it is handed back, e.g. to dispose of it.
-  bool describes(const PF_EffectWorld& record) const noexcept;
+  // Inline: every area sample checks its source this way.
+  bool describes(const PF_EffectWorld& record) const noexcept {
+    return identity_ && record.platform_ref == identity_.get() && record.data == world_.data &&
+           record.rowbytes == rowbytes_ && record.width == width_ && record.height == height_;
+  }
 
   // Fills the pixels of `rect` (left and top inclusive, right and bottom exclusive, clipped to the
   // world; null for the whole world) with `color`, converted to the world's depth. Padding is

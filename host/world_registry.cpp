@@ -38,6 +38,7 @@ const WorldBuffer* WorldRegistry::find(const PF_EffectWorld& record) const {
 void WorldRegistry::remove(const void* identity) noexcept {
   std::lock_guard lock(mutex_);
   worlds_.erase(identity);
+  generation_.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace host

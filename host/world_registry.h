@@ -8,6 +8,8 @@
 // registration ends first. Thread-safe.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -44,10 +46,15 @@ class WorldRegistry {
   [[nodiscard]] Registration add(const WorldBuffer& world);
   // The registered world `record` describes exactly (WorldBuffer::describes), or null.
   const WorldBuffer* find(const PF_EffectWorld& record) const;
+  // A count that grows each time a world leaves the registry, before the world may go: a world
+  // found while it read g is still alive as long as it still reads g (known_worlds.h keeps the
+  // last world found on that condition).
+  std::uint64_t generation() const noexcept { return generation_.load(std::memory_order_acquire); }
 
  private:
   void remove(const void* identity) noexcept;
 
+  std::atomic<std::uint64_t> generation_{0};
   mutable std::mutex mutex_;
   std::unordered_map<const void*, const WorldBuffer*> worlds_;
 };

@@ -69,7 +69,9 @@ PF_Err MakeGapImage(const RenderContext& context, SuiteHandler& suites, const PF
   block.y_radius = plan.y_radius;
   block.src = const_cast<PF_LayerDef*>(&source);
   const auto area_sample = DepthTraits<Pixel>::AreaSample(suites);
-  return SampleGapImage(plan, image, [&](PF_Fixed x, PF_Fixed y, Pixel* out) {
-    return area_sample(in_data->effect_ref, x, y, &block, out);
-  });  // the layer is checked in as its holder goes
+  return SampleGapImage(
+      plan, image,
+      [area_sample, effect_ref = in_data->effect_ref, block = &block](PF_Fixed x, PF_Fixed y, Pixel* out) {
+        return area_sample(effect_ref, x, y, block, out);
+      });  // the layer is checked in as its holder goes
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -442,6 +443,65 @@ TEST(AreaSampling, RefusesWhatItCannotRead) {
   PF_PixelFloat out_float{1, 1, 1, 1};
   EXPECT_EQ(area_sample_float(0, 0, &params, &out_float), PF_Err_BAD_CALLBACK_PARAM);
   ExpectNear(out_float, PF_PixelFloat{}, 0);
+}
+
+TEST(AreaSampling, TheSourceFoundLastIsVouchedForAgainOnEverySample) {
+  // Samples in one call check their source against the world found last before looking further:
+  // that world must still be handed out, in the sample's depth, and described exactly.
+  Session session;
+  CallScope scope(session, nullptr);
+  std::optional<WorldBuffer> world(std::in_place, 4, 4, PixelDepth::k8Bit, 1);
+  world->fill(PF_Pixel{255, 10, 20, 30});
+  std::optional<WorldRegistry::Registration> registration(session.worlds().add(*world));
+  const auto sample8 = [](const PF_EffectWorld& src, PF_Pixel* out = nullptr) {
+    PF_EffectWorld record = src;
+    PF_SampPB params{};
+    params.src = &record;
+    PF_Pixel pixel{1, 2, 3, 4};
+    const PF_Err err = area_sample8(Fixed(1.5), Fixed(1.5), &params, &pixel);
+    if (out != nullptr) *out = pixel;
+    return err;
+  };
+  PF_Pixel sampled{};
+  ASSERT_EQ(sample8(world->world(), &sampled), PF_Err_NONE);
+  ExpectPixel(sampled, PF_Pixel{255, 10, 20, 30});
+
+  // A record changed after a good sample, each right after the world was found again.
+  std::vector<PF_EffectWorld> changed(5, world->world());
+  changed[0].width += 1;
+  changed[1].height -= 1;
+  changed[2].rowbytes += 4;
+  changed[3].data += 4;
+  changed[4].platform_ref = &sampled;
+  for (const PF_EffectWorld& record : changed) {
+    ASSERT_EQ(sample8(world->world()), PF_Err_NONE);
+    EXPECT_EQ(sample8(record), PF_Err_BAD_CALLBACK_PARAM);
+  }
+  ASSERT_EQ(sample8(world->world()), PF_Err_NONE);
+  PF_SampPB params{};
+  params.src = &world->world();
+  PF_Pixel16 deeper{};
+  EXPECT_EQ(area_sample16(0, 0, &params, &deeper), PF_Err_BAD_CALLBACK_PARAM);  // another depth
+
+  // No longer handed out, though the world itself is still there and unchanged.
+  const PF_EffectWorld record = world->world();
+  ASSERT_EQ(sample8(record), PF_Err_NONE);
+  registration.reset();
+  EXPECT_EQ(sample8(record), PF_Err_BAD_CALLBACK_PARAM);
+
+  // Gone, and another world made in its very place: not trusted until it is handed out itself.
+  registration.emplace(session.worlds().add(*world));
+  ASSERT_EQ(sample8(record), PF_Err_NONE);
+  registration.reset();
+  world.emplace(4, 4, PixelDepth::k8Bit, 1);
+  world->fill(PF_Pixel{255, 40, 50, 60});
+  EXPECT_EQ(sample8(world->world()), PF_Err_BAD_CALLBACK_PARAM);
+  registration.emplace(session.worlds().add(*world));
+  ASSERT_EQ(sample8(world->world(), &sampled), PF_Err_NONE);
+  ExpectPixel(sampled, PF_Pixel{255, 40, 50, 60});
+  if (world->world().platform_ref != record.platform_ref || world->world().data != record.data) {
+    EXPECT_EQ(sample8(record), PF_Err_BAD_CALLBACK_PARAM);  // the old record names nothing alive
+  }
 }
 
 TEST(AreaSampling, ExtremeCoordinatesAndEmptyWorldsAreSound) {

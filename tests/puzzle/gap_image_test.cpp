@@ -107,4 +107,27 @@ TEST(SampleGapImage, SamplesEveryPixelRowByRowAndStopsAtTheFirstError) {
   EXPECT_EQ(calls, 5);
 }
 
+TEST(SampleGapImage, ColumnsBeyondTheRememberedOnesTakeTheSamePositions) {
+  // The first columns' x positions are worked out once for every row; the rest each time.
+  const int32_t width = kGapColumnsRemembered + 3;
+  for (const int32_t fit : {0, 1}) {
+    const GapImagePlan plan = PlanGapImage(3 * width + 1, 7, width, 2, fit);
+    std::vector<PF_Pixel> store(static_cast<std::size_t>(width) * 2);
+    const PixelView<PF_Pixel> image{store.data(), width, 2, width};
+    int32_t mismatches = 0;
+    int32_t calls = 0;
+    ASSERT_EQ(SampleGapImage(plan, image,
+                             [&](int32_t x, int32_t y, PF_Pixel*) -> PF_Err {
+                               const FixedPoint expected =
+                                   GapSamplePosition(plan, calls % width, calls / width);
+                               if (x != expected.x || y != expected.y) ++mismatches;
+                               ++calls;
+                               return 0;
+                             }),
+              0);
+    EXPECT_EQ(calls, 2 * width);
+    EXPECT_EQ(mismatches, 0) << "fit " << fit;
+  }
+}
+
 }  // namespace
