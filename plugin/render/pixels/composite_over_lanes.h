@@ -1,7 +1,9 @@
-// The general case of the "over" operators (the pixels that take neither early return) on 16 bytes
-// of pixels at once, with GCC vector extensions (plain SSE2 on x86), giving each such pixel exactly
-// the operator's bits. Lanes of pixels that take an early return come out as anything; the caller
-// takes those from its inputs. OverLanes<Pixel>::kMixes says whether a depth has such a form.
+// The general case of the 8-bit and 16-bit "over" operators (the pixels that take neither early
+// return) on 16 bytes of pixels at once, with GCC vector extensions (plain SSE2 on x86), giving each
+// such pixel exactly the operator's bits. Lanes of pixels that take an early return come out as
+// anything; the caller takes those from its inputs. OverLanes<Pixel>::kMixes says whether a pixel
+// type has such a form. Float has none: drawn pixel by pixel its rows already run at the speed of
+// memory, and a vector form measured slower (render_bench's over groups).
 #pragma once
 
 #include <stdint.h>
@@ -23,15 +25,6 @@ inline FloatLanes Select(LaneMask mask, FloatLanes x, FloatLanes y) {
   return reinterpret_cast<FloatLanes>(Select(mask, reinterpret_cast<Lanes>(x), reinterpret_cast<Lanes>(y)));
 }
 
-// Lane by lane, the whole quotient n / d of non-negative lanes below 2^31 with 1 <= d <= 32768: the
-// double quotient is within 2^-22 of n / d, which is either whole or at least 1 / d >= 2^-15 from
-// the next whole number, so truncating it gives the integer division.
-inline LaneMask WholeQuotient(LaneMask n, LaneMask d) {
-  typedef double FourDoubles __attribute__((vector_size(32)));
-  return __builtin_convertvector(
-      __builtin_convertvector(n, FourDoubles) / __builtin_convertvector(d, FourDoubles), LaneMask);
-}
-
 // Whole-numbered floats below 2^31 truncated toward zero, as a conversion to an integer does.
 inline FloatLanes Truncate(FloatLanes x) {
   return __builtin_convertvector(__builtin_convertvector(x, LaneMask), FloatLanes);
@@ -45,15 +38,6 @@ struct OverLanes {
   static constexpr bool kMixes = false;
 };
 
-// A depth whose vector form holds for every pixel.
-struct OverLanesOfEveryPixel {
-  static constexpr bool kMixes = true;
-
-  static over_lanes::LaneMask Handles(over_lanes::Lanes, over_lanes::Lanes) {
-    return over_lanes::LaneMask{} - 1;
-  }
-};
-
 // 8-bit, four pixels: each channel in a float lane of its own, where every step is exact. The
 // weight's product (256 - top alpha) x bottom alpha is a whole number below 2^16, and so its 256th
 // part is exact: truncated, it is the shift by 8. The colour sums stay below 2^17. A quotient n / a
@@ -62,7 +46,12 @@ struct OverLanesOfEveryPixel {
 // integer division. Neither clamp of the operator ever acts: w <= ((256 - top alpha) x 255) >> 8 <
 // 256 - top alpha makes a <= 255, and each colour sum is at most 255 a.
 template <>
-struct OverLanes<PF_Pixel> : OverLanesOfEveryPixel {
+struct OverLanes<PF_Pixel> {
+  static constexpr bool kMixes = true;
+
+  static over_lanes::LaneMask Handles(over_lanes::Lanes, over_lanes::Lanes) {
+    return over_lanes::LaneMask{} - 1;
+  }
   static over_lanes::Lanes Mix(over_lanes::Lanes top, over_lanes::Lanes bottom) {
     using namespace over_lanes;
     const auto channel = [](Lanes v, int shift) {
@@ -82,10 +71,11 @@ struct OverLanes<PF_Pixel> : OverLanesOfEveryPixel {
   }
 };
 
-// 16-bit, two pixels, each as four 32-bit lanes alpha, red, green, blue: for alphas up to full scale
-// (others go to the operator). Then w <= 32768 - top alpha, so a <= 32768 and the alpha clamp never
-// acts, and each colour sum, at most 65535 a, stays below 2^31: the unsigned arithmetic never wraps,
-// and the quotient is WholeQuotient's. A quotient above full scale is clamped as the operator does.
+// 16-bit, two pixels, each channel in a lane of its own: for alphas up to full scale (others go to
+// the operator). Then w <= 32768 - top alpha, so a <= 32768 and the alpha clamp never acts, and each
+// colour sum, at most 65535 a, stays below 2^31: the unsigned arithmetic never wraps, and the sum is
+// exact in double. The quotient is the operator's: the same reciprocal, product and 2^-17 in
+// double, truncated; one above full scale is clamped as the operator does.
 template <>
 struct OverLanes<PF_Pixel16> {
   static constexpr bool kMixes = true;
@@ -98,61 +88,38 @@ struct OverLanes<PF_Pixel16> {
   }
   static over_lanes::Lanes Mix(over_lanes::Lanes top, over_lanes::Lanes bottom) {
     using namespace over_lanes;
-    const Lanes top_low = top & 0xFFFFu, top_high = top >> 16;
-    const Lanes bottom_low = bottom & 0xFFFFu, bottom_high = bottom >> 16;
-    const auto mix = [](Lanes t, Lanes b) {
-      const Lanes top_alpha = __builtin_shufflevector(t, t, 0, 0, 0, 0);
-      const Lanes w = ((32768u - top_alpha) * __builtin_shufflevector(b, b, 0, 0, 0, 0)) >> 15;
-      const Lanes a = top_alpha + w;
-      // A pixel of the general case has top alpha >= 1; the others divide by 1, not by 0.
-      const LaneMask divisor = reinterpret_cast<LaneMask>(Select(a == 0u, Lanes{} + 1u, a));
-      const Lanes quotient =
-          reinterpret_cast<Lanes>(WholeQuotient(reinterpret_cast<LaneMask>(t * top_alpha + b * w), divisor));
-      const Lanes colour = Select(quotient > 32768u, Lanes{} + 32768u, quotient);
-      return Select(LaneMask{-1, 0, 0, 0}, a, colour);
+    typedef double TwoDoubles __attribute__((vector_size(16)));
+    typedef double FourDoubles __attribute__((vector_size(32)));
+    // Lanes 0, 2 and 1, 3 in double: one channel of the first pixel and of the second.
+    struct Pairs {
+      TwoDoubles even, odd;
     };
-    const Lanes first = mix(__builtin_shufflevector(top_low, top_high, 0, 4, 1, 5),
-                            __builtin_shufflevector(bottom_low, bottom_high, 0, 4, 1, 5));
-    const Lanes second = mix(__builtin_shufflevector(top_low, top_high, 2, 6, 3, 7),
-                             __builtin_shufflevector(bottom_low, bottom_high, 2, 6, 3, 7));
-    return __builtin_shufflevector(first, second, 0, 2, 4, 6) |
-           (__builtin_shufflevector(first, second, 1, 3, 5, 7) << 16);
-  }
-};
-
-// Float, one pixel: the operator's steps lane by lane, each rounded as the scalar code rounds it, so
-// -0.0, infinities and over-range values come out alike. A NaN result is a NaN here as there; where
-// a step meets two NaNs, which one it passes on depends on the order in which the compiler puts the
-// instruction's operands, which differs between the places the scalar operator is inlined too.
-template <>
-struct OverLanes<PF_PixelFloat> : OverLanesOfEveryPixel {
-  static over_lanes::Lanes Mix(over_lanes::Lanes top_lanes, over_lanes::Lanes bottom_lanes) {
-    using namespace over_lanes;
-    const FloatLanes top = reinterpret_cast<FloatLanes>(top_lanes);
-    const FloatLanes bottom = reinterpret_cast<FloatLanes>(bottom_lanes);
-    const FloatLanes top_alpha = __builtin_shufflevector(top, top, 0, 0, 0, 0);
-#if ZELKRA_VARIANT_32BIT
-    // The weight and each colour sum formed in double precision, rounded to float once.
-    const float w_once =
-        static_cast<float>((1.0 - static_cast<double>(top[0])) * static_cast<double>(bottom[0]));
-    const FloatLanes w = FloatLanes{} + w_once;
-    const auto sum_of = [&](int lane) {
-      return static_cast<float>(static_cast<double>(top[lane]) * static_cast<double>(top[0]) +
-                                static_cast<double>(bottom[lane]) * static_cast<double>(w_once));
+    const auto split = [](Lanes v) {
+      const FourDoubles d = __builtin_convertvector(reinterpret_cast<LaneMask>(v), FourDoubles);
+      return Pairs{__builtin_shufflevector(d, d, 0, 2), __builtin_shufflevector(d, d, 1, 3)};
     };
-    const FloatLanes sum = {sum_of(0), sum_of(1), sum_of(2), sum_of(3)};
-#else
-    const FloatLanes bottom_alpha = __builtin_shufflevector(bottom, bottom, 0, 0, 0, 0);
-    const FloatLanes w = (1.0f - top_alpha) * bottom_alpha;
-    const FloatLanes top_part = top * top_alpha;
-    const FloatLanes bottom_part = bottom * w;
-    const FloatLanes sum = top_part + bottom_part;
-#endif
-    FloatLanes a = top_alpha + w;
-    a = Select(a > 1.0f, FloatLanes{} + 1.0f, a);
-    const LaneMask none = a <= 0.0f;  // the all-zero pixel; divided by 1, not by 0 or less
-    const FloatLanes quotient = sum / Select(none, FloatLanes{} + 1.0f, a);
-    const LaneMask alpha_lane = {-1, 0, 0, 0};
-    return reinterpret_cast<Lanes>(Select(none, FloatLanes{}, Select(alpha_lane, a, quotient)));
+    // Lanes of (alpha, green) and of (red, blue), for the first pixel then the second.
+    const Lanes top_low = top & 0xFFFFu, bottom_low = bottom & 0xFFFFu;
+    const Lanes w = ((32768u - top_low) * bottom_low) >> 15;  // in the alpha lanes
+    const Lanes a = top_low + w;
+    const Pairs top_alpha_green = split(top_low), top_red_blue = split(top >> 16);
+    const Pairs bottom_alpha_green = split(bottom_low), bottom_red_blue = split(bottom >> 16);
+    const TwoDoubles top_alpha = top_alpha_green.even;
+    const TwoDoubles weight = split(w).even;
+    // A pixel of the general case has top alpha >= 1; the others take the reciprocal of 1, not of 0.
+    const TwoDoubles reciprocal = 1.0 / split(Select(a == 0u, Lanes{} + 1u, a)).even;
+    // The colour sums are exact in double; then the operator's Quotient16, step by step.
+    const auto quotient = [&](TwoDoubles t, TwoDoubles b) {
+      return (t * top_alpha + b * weight) * reciprocal + 0x1p-17;
+    };
+    const TwoDoubles red = quotient(top_red_blue.even, bottom_red_blue.even);
+    const TwoDoubles green = quotient(top_alpha_green.odd, bottom_alpha_green.odd);
+    const TwoDoubles blue = quotient(top_red_blue.odd, bottom_red_blue.odd);
+    const auto whole = [](TwoDoubles first, TwoDoubles second) {
+      const Lanes v = reinterpret_cast<Lanes>(
+          __builtin_convertvector(__builtin_shufflevector(first, second, 0, 2, 1, 3), LaneMask));
+      return Select(v > 32768u, Lanes{} + 32768u, v);  // alphas are at most 32768 already
+    };
+    return whole(split(a).even, green) | (whole(red, blue) << 16);
   }
 };

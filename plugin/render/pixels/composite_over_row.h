@@ -3,13 +3,14 @@
 // Most pixels of a drawn tile or gap image take one of the operator's early returns: nothing
 // underneath or an opaque top gives the top pixel, a transparent top the bottom one. Each 16 bytes
 // of the row are tested at once with vectors (GCC vector extensions, plain SSE2 on x86), with the
-// operator's own comparisons (for float, -0.0 equals 0.0 and NaN equals nothing, as in scalar code),
-// and the early returns are a bitwise choice between the two pixels, which keeps their bits. Pixels
-// of the general case take the vector form of the operator (composite_over_lanes.h) where the depth
-// has one, otherwise the operator pixel by pixel, as do the pixels after the last whole 16 bytes.
+// operator's own comparisons, and the early returns are a bitwise choice between the two pixels,
+// which keeps their bits. Pixels of the general case take the vector form of the operator
+// (composite_over_lanes.h) where it holds, otherwise the operator pixel by pixel, as do the pixels
+// after the last whole 16 bytes.
 //
-// Written once over the pixel type: any four-channel pixel of 8-bit, 16-bit or float channels with
-// an `alpha` member and an operator CompositeOver(bottom, top).
+// Written once over the pixel type: pixel types with a vector form (8-bit and 16-bit, four integer
+// channels, alpha first) take this way; the others (float, other channel orders) are drawn with
+// their operator CompositeOver(bottom, top) pixel by pixel.
 #pragma once
 
 #include <stddef.h>
@@ -52,23 +53,20 @@ constexpr A_u_char FullAlpha(A_u_char) {
 constexpr A_u_short FullAlpha(A_u_short) {
   return 32768;
 }
-constexpr float FullAlpha(float) {
-  return 1.0f;
-}
 
 // The alpha tests of 16 bytes of pixels, one mask lane per 32-bit lane, all lanes of a pixel
-// alike: the test is made in the lane that holds the pixel's alpha and spread over the pixel.
+// alike: the test is made in the pixel's first lane, which holds its alpha, and spread over it.
 template <typename Pixel>
 struct AlphaTests {
   using Channel = std::remove_cv_t<decltype(Pixel::alpha)>;
   static constexpr int kLanesPerPixel = static_cast<int>(sizeof(Pixel) / 4);
-  static constexpr int kAlphaLane = static_cast<int>(offsetof(Pixel, alpha) / 4);
-  static constexpr int kAlphaShift = static_cast<int>(offsetof(Pixel, alpha) % 4) * 8;
-  static_assert(sizeof(Pixel) == 4 * sizeof(Channel) && 16 % sizeof(Pixel) == 0, "four channels a pixel");
+  static_assert(offsetof(Pixel, alpha) == 0 && sizeof(Pixel) == 4 * sizeof(Channel) &&
+                    16 % sizeof(Pixel) == 0,
+                "four integer channels a pixel, alpha first");
 
   template <int... kLane>
   static LaneMask Spread(LaneMask m, std::integer_sequence<int, kLane...>) {
-    return __builtin_shufflevector(m, m, (kLane - kLane % kLanesPerPixel + kAlphaLane)...);
+    return __builtin_shufflevector(m, m, (kLane - kLane % kLanesPerPixel)...);
   }
   static LaneMask Spread(LaneMask m) {
     if constexpr (kLanesPerPixel == 1) {
@@ -79,12 +77,8 @@ struct AlphaTests {
   }
 
   static LaneMask Equal(Lanes v, Channel alpha) {
-    if constexpr (std::is_same_v<Channel, float>) {
-      return Spread(reinterpret_cast<over_lanes::FloatLanes>(v) == alpha);
-    } else {
-      constexpr uint32_t kMask = (uint32_t{1} << (8 * sizeof(Channel))) - 1;
-      return Spread(((v >> kAlphaShift) & kMask) == static_cast<uint32_t>(alpha));
-    }
+    constexpr uint32_t kMask = (uint32_t{1} << (8 * sizeof(Channel))) - 1;
+    return Spread((v & kMask) == static_cast<uint32_t>(alpha));
   }
   static LaneMask Transparent(Lanes v) { return Equal(v, Channel{0}); }
   static LaneMask Opaque(Lanes v) { return Equal(v, FullAlpha(Channel{})); }
@@ -112,17 +106,11 @@ void CompositeRun(Pixel* dst, const Pixel* src, int32_t n) {
     const LaneMask general = ~(take_top | take_bottom);
     Lanes result = over_lanes::Select(take_top, top, bottom);
     if (AnyLane(general)) {
-      bool mixed = false;
-      if constexpr (OverLanes<Pixel>::kMixes) {
-        if (!AnyLane(general & ~OverLanes<Pixel>::Handles(top, bottom))) {
-          result = over_lanes::Select(general, OverLanes<Pixel>::Mix(top, bottom), result);
-          mixed = true;
-        }
-      }
-      if (!mixed) {
+      if (AnyLane(general & ~OverLanes<Pixel>::Handles(top, bottom))) {
         for (int32_t j = 0; j < kPixelsPerVector; ++j) CompositePixel<side>(to[j], from[j]);
         continue;
       }
+      result = over_lanes::Select(general, OverLanes<Pixel>::Mix(top, bottom), result);
     }
     __builtin_memcpy(to, &result, 16);
   }
@@ -135,9 +123,14 @@ void CompositeRun(Pixel* dst, const Pixel* src, int32_t n) {
 // after them with the one pixel edge. Each pixel of dst gets what CompositePixel<side> gives it.
 template <OverSide side, typename Pixel>
 void CompositeRow(Pixel* dst, const Pixel* src, int32_t n, const Pixel& edge, int32_t m) {
-  over_row_detail::CompositeRun<side, false>(dst, src, n);
-  if (m <= 0) return;
-  Pixel repeated[16 / sizeof(Pixel)];
-  for (Pixel& p : repeated) p = edge;
-  over_row_detail::CompositeRun<side, true>(dst + n, repeated, m);
+  if constexpr (OverLanes<Pixel>::kMixes) {
+    over_row_detail::CompositeRun<side, false>(dst, src, n);
+    if (m <= 0) return;
+    Pixel repeated[16 / sizeof(Pixel)];
+    for (Pixel& p : repeated) p = edge;
+    over_row_detail::CompositeRun<side, true>(dst + n, repeated, m);
+  } else {
+    for (int32_t i = 0; i < n; ++i) CompositePixel<side>(dst[i], src[i]);
+    for (int32_t i = n; i < n + m; ++i) CompositePixel<side>(dst[i], edge);
+  }
 }
