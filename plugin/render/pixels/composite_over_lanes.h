@@ -40,8 +40,8 @@ struct OverLanes {
 
 // 8-bit, four pixels: each channel in a float lane of its own, where every step is exact. The
 // weight's product (256 - top alpha) x bottom alpha is a whole number below 2^16, and so its 256th
-// part is exact: truncated, it is the shift by 8. The colour sums stay below 2^17. A quotient n / a
-// with n < 2^17 and 1 <= a <= 255 is either whole or at least 1 / 255 from the next whole number,
+// part is exact: truncated, it is the shift by 8. The colour sums stay below 2^16. A quotient n / a
+// with n < 2^16 and 1 <= a <= 255 is either whole or at least 1 / 255 from the next whole number,
 // while the float quotient is within 2^-16 of it (its value is below 256): truncated, it is the
 // integer division. Neither clamp of the operator ever acts: w <= ((256 - top alpha) x 255) >> 8 <
 // 256 - top alpha makes a <= 255, and each colour sum is at most 255 a.
