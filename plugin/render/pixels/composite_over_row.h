@@ -1,23 +1,18 @@
-// Rows of pixels composited onto the output with the "over" operators, 16 bytes of pixels at a time.
+// Rows of pixels composited onto the output with the "over" operators, several pixels at a time.
 //
 // Most pixels of a drawn tile or gap image take one of the operator's early returns: nothing
-// underneath or an opaque top gives the top pixel, a transparent top the bottom one. Each 16 bytes
-// of the row are tested at once with vectors (GCC vector extensions, plain SSE2 on x86), with the
-// operator's own comparisons, and the early returns are a bitwise choice between the two pixels,
-// which keeps their bits. Pixels of the general case take the vector form of the operator
-// (composite_over_lanes.h) where it holds, otherwise the operator pixel by pixel, as do the pixels
-// after the last whole 16 bytes.
-//
-// Written once over the pixel type: pixel types with a vector form (8-bit and 16-bit, four integer
-// channels, alpha first) take this way; the others (float, other channel orders) are drawn with
-// their operator CompositeOver(bottom, top) pixel by pixel.
+// underneath or an opaque top gives the top pixel, a transparent top the bottom one. For a pixel
+// type with a vector form of its operator (composite_over_lanes.h: 8-bit), 16 bytes of the row are
+// tested at once with vectors (GCC vector extensions, plain SSE2 on x86) with the operator's own
+// comparisons; the early returns are a bitwise choice between the two pixels, which keeps their
+// bits, and the other pixels take the vector form. The pixels after the last whole 16 bytes, and
+// every pixel of the other types (16-bit, float, other channel orders), take the operator pixel by
+// pixel. Written once over the pixel type.
 #pragma once
 
-#include <stddef.h>
 #include <stdint.h>
 
 #include <type_traits>
-#include <utility>
 
 #include "pf_basic_types.h"
 #include "render/pixels/composite_over.h"
@@ -37,59 +32,28 @@ namespace over_row_detail {
 using over_lanes::LaneMask;
 using over_lanes::Lanes;
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "channel positions within a lane assume little-endian");
-
 inline bool AnyLane(LaneMask m) {
   typedef uint64_t HalfLanes __attribute__((vector_size(16)));
   const HalfLanes halves = reinterpret_cast<HalfLanes>(m);
   return (halves[0] | halves[1]) != 0;
 }
 
-// The full-scale alpha of a channel type.
-constexpr A_u_char FullAlpha(A_u_char) {
-  return 255;
+// The alpha tests of four 8-bit pixels, one mask lane each: alpha is a pixel's first byte, the low
+// byte of its lane.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "alpha is the low byte of a pixel's lane");
+inline LaneMask Transparent(Lanes v) {
+  return (v & 0xFFu) == 0u;
 }
-constexpr A_u_short FullAlpha(A_u_short) {
-  return 32768;
+inline LaneMask Opaque(Lanes v) {
+  return (v & 0xFFu) == 255u;
 }
-
-// The alpha tests of 16 bytes of pixels, one mask lane per 32-bit lane, all lanes of a pixel
-// alike: the test is made in the pixel's first lane, which holds its alpha, and spread over it.
-template <typename Pixel>
-struct AlphaTests {
-  using Channel = std::remove_cv_t<decltype(Pixel::alpha)>;
-  static constexpr int kLanesPerPixel = static_cast<int>(sizeof(Pixel) / 4);
-  static_assert(offsetof(Pixel, alpha) == 0 && sizeof(Pixel) == 4 * sizeof(Channel) &&
-                    16 % sizeof(Pixel) == 0,
-                "four integer channels a pixel, alpha first");
-
-  template <int... kLane>
-  static LaneMask Spread(LaneMask m, std::integer_sequence<int, kLane...>) {
-    return __builtin_shufflevector(m, m, (kLane - kLane % kLanesPerPixel)...);
-  }
-  static LaneMask Spread(LaneMask m) {
-    if constexpr (kLanesPerPixel == 1) {
-      return m;
-    } else {
-      return Spread(m, std::make_integer_sequence<int, 4>{});
-    }
-  }
-
-  static LaneMask Equal(Lanes v, Channel alpha) {
-    constexpr uint32_t kMask = (uint32_t{1} << (8 * sizeof(Channel))) - 1;
-    return Spread((v & kMask) == static_cast<uint32_t>(alpha));
-  }
-  static LaneMask Transparent(Lanes v) { return Equal(v, Channel{0}); }
-  static LaneMask Opaque(Lanes v) { return Equal(v, FullAlpha(Channel{})); }
-};
 
 // n pixels of dst composited with src; with kRepeat, src holds 16 bytes of a single repeated pixel
 // and every pixel of dst meets it.
 template <OverSide side, bool kRepeat, typename Pixel>
 void CompositeRun(Pixel* dst, const Pixel* src, int32_t n) {
-  using Tests = AlphaTests<Pixel>;
-  constexpr int32_t kPixelsPerVector = static_cast<int32_t>(16 / sizeof(Pixel));
+  static_assert(std::is_same_v<Pixel, PF_Pixel>, "four 8-bit pixels a vector");
+  constexpr int32_t kPixelsPerVector = 4;
 
   int32_t i = 0;
   for (; i + kPixelsPerVector <= n; i += kPixelsPerVector) {
@@ -101,17 +65,11 @@ void CompositeRun(Pixel* dst, const Pixel* src, int32_t n) {
     const Lanes top = side == OverSide::kSourceOnTop ? source : output;
     const Lanes bottom = side == OverSide::kSourceOnTop ? output : source;
     // The operator's first test, then its second where the first fails; the rest is its general case.
-    const LaneMask take_top = Tests::Transparent(bottom) | Tests::Opaque(top);
-    const LaneMask take_bottom = Tests::Transparent(top);
+    const LaneMask take_top = Transparent(bottom) | Opaque(top);
+    const LaneMask take_bottom = Transparent(top);
     const LaneMask general = ~(take_top | take_bottom);
     Lanes result = over_lanes::Select(take_top, top, bottom);
-    if (AnyLane(general)) {
-      if (AnyLane(general & ~OverLanes<Pixel>::Handles(top, bottom))) {
-        for (int32_t j = 0; j < kPixelsPerVector; ++j) CompositePixel<side>(to[j], from[j]);
-        continue;
-      }
-      result = over_lanes::Select(general, OverLanes<Pixel>::Mix(top, bottom), result);
-    }
+    if (AnyLane(general)) result = over_lanes::Select(general, OverLanes<Pixel>::Mix(top, bottom), result);
     __builtin_memcpy(to, &result, 16);
   }
   for (; i < n; ++i) CompositePixel<side>(dst[i], kRepeat ? src[0] : src[i]);
