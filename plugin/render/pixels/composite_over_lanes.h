@@ -1,7 +1,7 @@
 // The general case of the 8-bit "over" operator (the pixels that take neither early return) on four
 // pixels at once, with GCC vector extensions (plain SSE2 on x86), giving each such pixel exactly the
 // operator's bits. Lanes of pixels that take an early return come out as anything; the caller takes
-// those from its inputs. OverLanes<Pixel>::kMixes says whether a pixel type has such a form.
+// those from its inputs. OverLanes<Pixel>::kHasVectorForm says whether a pixel type has such a form.
 //
 // 16-bit and float have none: vector forms of both, exact to the bit (16-bit with the operator's
 // reciprocal in double lanes, float lane by lane with the same roundings), measured no faster than
@@ -37,7 +37,7 @@ inline FloatLanes Truncate(FloatLanes x) {
 
 template <typename Pixel>
 struct OverLanes {
-  static constexpr bool kMixes = false;
+  static constexpr bool kHasVectorForm = false;
 };
 
 // 8-bit, four pixels: each channel in a float lane of its own, where every step is exact. The
@@ -49,7 +49,7 @@ struct OverLanes {
 // 256 - top alpha makes a <= 255, and each colour sum is at most 255 a.
 template <>
 struct OverLanes<PF_Pixel> {
-  static constexpr bool kMixes = true;
+  static constexpr bool kHasVectorForm = true;
 
   static over_lanes::Lanes Mix(over_lanes::Lanes top, over_lanes::Lanes bottom) {
     using namespace over_lanes;

@@ -81,7 +81,7 @@ void CompositeRun(Pixel* dst, const Pixel* src, int32_t n) {
 // after them with the one pixel edge. Each pixel of dst gets what CompositePixel<side> gives it.
 template <OverSide side, typename Pixel>
 void CompositeRow(Pixel* dst, const Pixel* src, int32_t n, const Pixel& edge, int32_t m) {
-  if constexpr (OverLanes<Pixel>::kMixes) {
+  if constexpr (OverLanes<Pixel>::kHasVectorForm) {
     over_row_detail::CompositeRun<side, false>(dst, src, n);
     if (m <= 0) return;
     Pixel repeated[16 / sizeof(Pixel)];
