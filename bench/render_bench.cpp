@@ -3,7 +3,8 @@
 //   walk: replaying the longest walk (Time 100000) vs as many bare generator draws;
 //   gap_image: area-sampling a 480x360 gap image from a 1920x1080 layer in each depth, with the
 //              host's sampling (sample8|sample16|sampleF) and with the plain rule it is tested
-//              against (plain8|plain16|plainF), vs a plain copy of an 8-bit frame.
+//              against (plain8|plain16|plainF), vs a plain copy of an 8-bit frame;
+//   over8|over16|overF (over_bench.cpp): a block drawn over the output row by row or pixel by pixel.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 
 #include "pf_basic_types.h"
 #include "render/pixels/composite_over.h"
+#include "render/pixels/composite_over_row.h"
 #include "render/pixels/pixel_view.h"
 #include "render/puzzle/gap_walk.h"
 #include "render/puzzle/tile_grid.h"
@@ -71,15 +72,14 @@ void ForEachBlockRow(const PixelView<const Pixel>& src, int32_t src_x, int32_t s
   }
 }
 
-// Draws the block with put(dst_pixel, src_pixel), pixel by pixel.
+// Draws the block with put.Row(to, from, n, edge, m), which composites one row as draw_row above.
 template <typename Pixel, typename Put>
 void DrawBlock(const PixelView<const Pixel>& src, int32_t src_x, int32_t src_y, const PixelView<Pixel>& dst,
                int32_t dst_x, int32_t dst_y, int32_t width, int32_t height, int32_t limit_width,
                int32_t limit_height, Put put) {
   ForEachBlockRow(src, src_x, src_y, dst, dst_x, dst_y, width, height, limit_width, limit_height,
                   [put](Pixel* to, const Pixel* from, int32_t n, const Pixel& edge, int32_t m) {
-                    for (int32_t i = 0; i < n; ++i) put(to[i], from[i]);
-                    for (int32_t i = n; i < n + m; ++i) put(to[i], edge);
+                    put.Row(to, from, n, edge, m);
                   });
 }
 
@@ -118,19 +118,21 @@ inline TileRect MovingDrawing(const PuzzleFrame& frame, int32_t p, int32_t n, in
                   size.width, size.height};
 }
 
-// The two ways a moving drawing meets the output: over it, under it.
-struct PutOnTop {
+// The two ways a moving drawing meets the output: over it, under it. Each composites one pixel
+// (the plain form) or a row, several pixels at a time, to the same bits.
+template <OverSide side>
+struct PutOver {
   template <typename Pixel>
   void operator()(Pixel& dst, const Pixel& src) const {
-    dst = CompositeOver(dst, src);
+    CompositePixel<side>(dst, src);
   }
-};
-struct PutUnderneath {
   template <typename Pixel>
-  void operator()(Pixel& dst, const Pixel& src) const {
-    dst = CompositeOver(src, dst);
+  void Row(Pixel* to, const Pixel* from, int32_t n, const Pixel& edge, int32_t m) const {
+    CompositeRow<side>(to, from, n, edge, m);
   }
 };
+using PutOnTop = PutOver<OverSide::kSourceOnTop>;
+using PutUnderneath = PutOver<OverSide::kSourceUnderneath>;
 
 }  // namespace compose_detail
 
