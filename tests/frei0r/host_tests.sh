@@ -73,16 +73,17 @@ melt_profile() {
 
 # melt with $work/profile: melt_run FILE BYTES ARGUMENT... (standard error into FILE.err). On a busy
 # machine melt 7.12 now and then ends at once without a frame (status 0) or stops for ever, whatever
-# it renders; such a run (FILE not BYTES long, or the time limit) is made once more, and said so.
+# it renders; such a run (FILE not BYTES long, or the time limit) is made again, up to three times in
+# all, and said so.
 melt_run() {
   local file=$1 bytes=$2 attempt status
   shift 2
-  for attempt in 1 2; do
+  for attempt in 1 2 3; do
     rm -f "$file"
     timeout -k 5 60 melt -profile "$work/profile" "$@" > "$file.err" 2>&1
     status=$?
     [ "$status" -eq 0 ] && [ "$(stat -c %s "$file" 2> /dev/null || echo 0)" -eq "$bytes" ] && return 0
-    [ "$attempt" -eq 1 ] && echo "note $(basename "$file"): melt ended with status $status and no whole frames; run again"
+    [ "$attempt" -lt 3 ] && echo "note $(basename "$file"): melt ended with status $status and no whole frames; run again"
   done
   return "$status"
 }
