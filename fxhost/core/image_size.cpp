@@ -8,12 +8,9 @@
 namespace fxhost {
 ImageSize ParseImageSize(std::string_view text) {
   const std::string quoted = "size \"" + std::string(text) + "\"";
-  const auto x = text.find_first_of("xX");
   ImageSize size;
-  if (x == std::string_view::npos || !ParseWholeNumber(text.substr(0, x), size.width) ||
-      !ParseWholeNumber(text.substr(x + 1), size.height)) {
+  if (!ParseWholeNumberPair(text, "xX", size.width, size.height))
     throw InputError(quoted + ": expected WIDTHxHEIGHT, e.g. 1920x1080");
-  }
   if (size.width < 1 || size.height < 1) throw InputError(quoted + ": width and height must be at least 1");
   if (size.width > kMaxSide || size.height > kMaxSide ||
       static_cast<long long>(size.width) * size.height > kMaxPixels) {

@@ -9,10 +9,8 @@
 namespace fxhost {
 FrameShare ParseFrameShare(std::string_view text) {
   const std::string context = "--share \"" + std::string(text) + "\": ";
-  const auto slash = text.find('/');
   FrameShare share;
-  if (slash == std::string_view::npos || !ParseWholeNumber(text.substr(0, slash), share.index) ||
-      !ParseWholeNumber(text.substr(slash + 1), share.count))
+  if (!ParseWholeNumberPair(text, "/", share.index, share.count))
     throw InputError(context + "not I/N (task I of N, I from 0)");
   if (share.count < 1) throw InputError(context + "N must be at least 1");
   if (share.index < 0 || share.index >= share.count)

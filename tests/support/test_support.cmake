@@ -9,17 +9,12 @@ target_compile_definitions(test_support INTERFACE
   ZELKRA_PLUGIN_32_PATH="$<TARGET_FILE:Zelkra15puzzle>")
 
 # A test executable of one group, built after the plug-in libraries, its tests discovered one by one:
-#   zelkra_add_test(name source... [LINK target...] [TEST_PREFIX prefix] [PROPERTIES name value...])
+#   zelkra_add_test(name source... [LINK target...] [TEST_PREFIX prefix])
 function(zelkra_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_PREFIX" "LINK;PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_PREFIX" "LINK")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE test_support ${arg_LINK})
   add_dependencies(${name} Zelkra15puzzle_CS5 Zelkra15puzzle)
   zelkra_warnings(${name})
-  if(arg_PROPERTIES)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${arg_TEST_PREFIX}"
-                         PROPERTIES ${arg_PROPERTIES})
-  else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${arg_TEST_PREFIX}")
-  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${arg_TEST_PREFIX}")
 endfunction()
