@@ -71,22 +71,29 @@ melt_profile() {
     "$w" "$h" >> "$work/profile"
 }
 
-# melt with $work/profile: melt_run FILE BYTES ARGUMENT... (standard error into FILE.err). On a busy
-# machine melt 7.12 now and then ends at once without a frame (status 0) or stops for ever, whatever
-# it renders; such a run (FILE not BYTES long, or the time limit) is made again, up to three times in
-# all, and said so.
+# melt with $work/profile: melt_run FILE BYTES ARGUMENT... (standard error into FILE.err).
+# melt 7.12's avformat consumer starts its writing thread before it marks itself running; a thread
+# that looks first ends at once, and melt exits with status 0 and no frame. On a busy machine that
+# happens to a third of the runs or more, whatever is rendered. Such a run (FILE not BYTES long) is
+# made again, up to eight times in all, and said so; a run that hangs is stopped by the time limit.
 melt_run() {
   local file=$1 bytes=$2 attempt status
   shift 2
-  for attempt in 1 2 3; do
+  for attempt in 1 2 3 4 5 6 7 8; do
     rm -f "$file"
     timeout -k 5 60 melt -profile "$work/profile" "$@" > "$file.err" 2>&1
     status=$?
     [ "$status" -eq 0 ] && [ "$(stat -c %s "$file" 2> /dev/null || echo 0)" -eq "$bytes" ] && return 0
-    [ "$attempt" -lt 3 ] && echo "note $(basename "$file"): melt ended with status $status and no whole frames; run again"
+    [ "$attempt" -lt 8 ] && echo "note $(basename "$file"): melt ended with status $status and no whole frames; run again"
   done
+  [ "$status" -eq 0 ] && status=1
   return "$status"
 }
+
+# A picture file as a melt clip. melt's pixbuf producer reads a still picture once and keeps it; its
+# avformat producer, read by several render threads at once, now and then fails on every frame, and
+# melt puts white frames in their place. (Its qimage producer wants an X display.)
+melt_picture() { echo "pixbuf:$1"; }
 
 # The host's frames 0 .. N-1 of the filter (or, with MIXER=1, the mixer over gap_SIZE) as RGBA into
 # FILE, the module's values from VALUES_TOOL: render FILE SIZE N SETTING... (extra host arguments in
@@ -110,9 +117,9 @@ render() {
       local props=()
       mapfile -t props < <("$values" --for melt "$@")
       melt_profile "$size"
-      local graph=("avformat:$work/in_$size.png" out=$((count - 1)))
+      local graph=("$(melt_picture "$work/in_$size.png")" out=$((count - 1)))
       if [ "$mixer" = 1 ]; then
-        graph+=(-track "avformat:$work/gap_$size.png" out=$((count - 1)) -transition frei0r.zelkra15puzzle_gap a_track=0 b_track=1)
+        graph+=(-track "$(melt_picture "$work/gap_$size.png")" out=$((count - 1)) -transition frei0r.zelkra15puzzle_gap a_track=0 b_track=1)
       else
         graph+=(-filter frei0r.zelkra15puzzle)
       fi
@@ -245,7 +252,7 @@ hostile() {
       ;;
     melt)
       melt_profile "$size"
-      melt_run "$file" $((w * h * 4 * 3)) "avformat:$work/in_$size.png" out=2 -filter frei0r.zelkra15puzzle "$@" \
+      melt_run "$file" $((w * h * 4 * 3)) "$(melt_picture "$work/in_$size.png")" out=2 -filter frei0r.zelkra15puzzle "$@" \
         -consumer "avformat:$file" f=rawvideo pix_fmt=rgba terminate_on_pause=1 real_time=-1
       ;;
     gstreamer)
@@ -281,8 +288,8 @@ esac
 if [ "$host" = melt ]; then
   # A gap track of another size than the frame: melt scales it to the frame; whole frames come out.
   melt_profile "$size"
-  if melt_run "$work/mixer_other_size.out" $((${size%x*} * ${size#*x} * 4 * 2)) "avformat:$work/in_$size.png" out=1 \
-    -track "avformat:$work/gap_$odd.png" out=1 -transition frei0r.zelkra15puzzle_gap a_track=0 b_track=1 0=0.5000125 \
+  if melt_run "$work/mixer_other_size.out" $((${size%x*} * ${size#*x} * 4 * 2)) "$(melt_picture "$work/in_$size.png")" out=1 \
+    -track "$(melt_picture "$work/gap_$odd.png")" out=1 -transition frei0r.zelkra15puzzle_gap a_track=0 b_track=1 0=0.5000125 \
     -consumer "avformat:$work/mixer_other_size.out" f=rawvideo pix_fmt=rgba terminate_on_pause=1 real_time=-1; then
     echo "ok   mixer_other_size"
   else
