@@ -74,20 +74,28 @@ melt_profile() {
 # melt with $work/profile: melt_run FILE BYTES ARGUMENT... (standard error into FILE.err).
 # melt 7.12's avformat consumer starts its writing thread before it marks itself running; a thread
 # that looks first ends at once, and melt exits with status 0 and no frame. On a busy machine that
-# happens to a third of the runs or more, whatever is rendered. Such a run (FILE not BYTES long) is
-# made again, up to eight times in all, and said so; a run that hangs is stopped by the time limit.
+# happens to a third of the runs or more, whatever is rendered. Such a run (status 0, FILE not BYTES
+# long) is made again, up to twelve times in all, and said so. A run stopped by the time limit is
+# made again once; any other failure ends the case.
 melt_run() {
-  local file=$1 bytes=$2 attempt status
+  local file=$1 bytes=$2 attempt status timeouts=0
   shift 2
-  for attempt in 1 2 3 4 5 6 7 8; do
+  for attempt in 1 2 3 4 5 6 7 8 9 10 11 12; do
     rm -f "$file"
     timeout -k 5 60 melt -profile "$work/profile" "$@" > "$file.err" 2>&1
     status=$?
-    [ "$status" -eq 0 ] && [ "$(stat -c %s "$file" 2> /dev/null || echo 0)" -eq "$bytes" ] && return 0
-    [ "$attempt" -lt 8 ] && echo "note $(basename "$file"): melt ended with status $status and no whole frames; run again"
+    if [ "$status" -eq 0 ]; then
+      [ "$(stat -c %s "$file" 2> /dev/null || echo 0)" -eq "$bytes" ] && return 0
+    elif [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+      timeouts=$((timeouts + 1))
+      [ "$timeouts" -gt 1 ] && return "$status"
+    else
+      return "$status"
+    fi
+    [ "$attempt" -lt 12 ] && echo "note $(basename "$file"): melt ended with status $status and no whole frames; run again"
   done
-  [ "$status" -eq 0 ] && status=1
-  return "$status"
+  echo "note $(basename "$file"): melt gave no whole frames in 12 runs"
+  return 1
 }
 
 # A picture file as a melt clip. melt's pixbuf producer reads a still picture once and keeps it; its
