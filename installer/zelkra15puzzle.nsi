@@ -201,7 +201,8 @@ Var PageField32
   FunctionEnd
 
   ; The error flag when a file of $Folder's list is there but does not open for writing (a library
-  ; the application has loaded, a read-only file); $Target is that file.
+  ; the application has loaded, a read-only file); $Target is that file. The running program is left
+  ; out: an uninstaller started in its own folder (_?=) cannot take itself away, and leaves itself.
   Function ${UN}CheckWritable
     StrCpy $Missing $Folder
     ClearErrors
@@ -209,6 +210,7 @@ Var PageField32
       !insertmacro ListTake $Missing $Target
       ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
       ${If} ${FileExists} $Target
+      ${AndIf} $Target != $EXEPATH
         FileOpen $Handle $Target a
         ${If} ${Errors}  ; the test clears the flag: set it again for the caller
           SetErrors
@@ -413,29 +415,31 @@ Function FoldersPage
   ${NSD_CreateLabel} 0 0 100% 10u "The plug-ins go into these folders:"
   Pop $Handle
   Call DescribePlan
-  ${NSD_CreateMLText} 0 11u 100% 62u $Value
+  ${NSD_CreateMLText} 0 10u 100% 46u $Value
   Pop $Handle
   SendMessage $Handle ${EM_SETREADONLY} 1 0
-  ${NSD_CreateFirstRadioButton} 0 77u 100% 10u "&Into the folders above"
+  ${NSD_CreateFirstRadioButton} 0 60u 100% 10u "&Into the folders above"
   Pop $PageKeep
-  ${NSD_CreateAdditionalRadioButton} 0 89u 100% 10u "Into &folders I choose (each gets a subfolder ${PRODUCT}; leave one empty to leave that file out):"
+  ${NSD_CreateAdditionalRadioButton} 0 72u 100% 10u "Into &folders I choose (an empty one leaves that file out):"
   Pop $PageChoose
-  ${NSD_CreateLabel} 12u 104u 40u 10u "64-bit:"
+  ${NSD_CreateLabel} 4% 88u 10% 10u "64-bit:"
   Pop $Handle
-  ${NSD_CreateDirRequest} 52u 102u 190u 12u ""
+  ${NSD_CreateDirRequest} 14% 86u 66% 12u ""
   Pop $PageField64
-  ${NSD_CreateBrowseButton} 246u 102u 50u 12u "Browse..."
+  ${NSD_CreateBrowseButton} 82% 86u 18% 12u "Browse..."
   Pop $Handle
   nsDialogs::SetUserData $Handle $PageField64
   ${NSD_OnClick} $Handle BrowseFolder
-  ${NSD_CreateLabel} 12u 120u 40u 10u "32-bit:"
+  ${NSD_CreateLabel} 4% 104u 10% 10u "32-bit:"
   Pop $Handle
-  ${NSD_CreateDirRequest} 52u 118u 190u 12u ""
+  ${NSD_CreateDirRequest} 14% 102u 66% 12u ""
   Pop $PageField32
-  ${NSD_CreateBrowseButton} 246u 118u 50u 12u "Browse..."
+  ${NSD_CreateBrowseButton} 82% 102u 18% 12u "Browse..."
   Pop $Handle
   nsDialogs::SetUserData $Handle $PageField32
   ${NSD_OnClick} $Handle BrowseFolder
+  ${NSD_CreateLabel} 4% 118u 96% 10u "Each copy goes into a subfolder ${PRODUCT} of the folder chosen."
+  Pop $Handle
   ${NSD_Check} $PageKeep
   nsDialogs::Show
 FunctionEnd
@@ -762,5 +766,17 @@ Section "Uninstall"
   ${Loop}
   StrCpy $Folder $OldFolders
   Call un.RemoveEmptyFolders
+  ; A file that stayed (taken between the check and here) keeps the record, for another try.
+  StrCpy $Missing $Installed
+  ${Do}
+    !insertmacro ListTake $Missing $Target
+    ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
+    ${If} ${FileExists} $Target
+    ${AndIf} $Target != $EXEPATH
+      MessageBox MB_OK|MB_ICONSTOP "$Target could not be removed: close After Effects and Premiere Pro, then uninstall again." /SD IDOK
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${Loop}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
