@@ -29,6 +29,8 @@
 ; place under a temporary name; only when all are written do they take their places. A failure on the
 ; way takes away what this run wrote, shows one message and ends with exit code 2.
 
+; The default target, a 32-bit program: it runs on 32-bit Windows as well, where After Effects CS4 and
+; older live.
 Unicode true
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
@@ -89,7 +91,12 @@ Var Installed    ; the files in place, as recorded for the uninstaller
 Var Failure      ; the message of a failed run
 Var Folder       ; arguments and scratch of the install functions
 Var Parent
-Var Missing
+Var Pending    ; the items of a list still to visit
+Var Removed
+Var KeyIndex
+Var FromVersion
+Var BelowVersion
+Var Folders
 Var Source
 Var Target
 Var Handle
@@ -185,29 +192,29 @@ Var PageField32
   ; a folder that still holds something (a file someone else put there) stays.
   Function ${UN}RemoveEmptyFolders
     ${Do}
-      StrCpy $Missing $Folder
-      StrCpy $Parent 0  ; folders taken away in this pass
+      StrCpy $Pending $Folder
+      StrCpy $Removed 0  ; folders taken away in this pass
       ${Do}
-        !insertmacro ListTake $Missing $Target
+        !insertmacro ListTake $Pending $Target
         ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
         ${If} ${FileExists} "$Target\*.*"
           RMDir $Target
           ${IfNot} ${FileExists} "$Target\*.*"
-            IntOp $Parent $Parent + 1
+            IntOp $Removed $Removed + 1
           ${EndIf}
         ${EndIf}
       ${Loop}
-    ${LoopWhile} $Parent > 0
+    ${LoopWhile} $Removed > 0
   FunctionEnd
 
   ; The error flag when a file of $Folder's list is there but does not open for writing (a library
   ; the application has loaded, a read-only file); $Target is that file. The running program is left
   ; out: an uninstaller started in its own folder (_?=) cannot take itself away, and leaves itself.
   Function ${UN}CheckWritable
-    StrCpy $Missing $Folder
+    StrCpy $Pending $Folder
     ClearErrors
     ${Do}
-      !insertmacro ListTake $Missing $Target
+      !insertmacro ListTake $Pending $Target
       ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
       ${If} ${FileExists} $Target
       ${AndIf} $Target != $EXEPATH
@@ -270,16 +277,16 @@ Function CheckWholePath
 FunctionEnd
 
 ; Adds to $Found64 or $Found32 ($Source "64" or "32") the folder named by value $ValueName of every After
-; Effects version from $Index up to below $Parent in the current registry view.
+; Effects version from $FromVersion up to below $BelowVersion in the current registry view.
 Function FindVersions
-  StrCpy $Handle 0
+  StrCpy $KeyIndex 0
   ${Do}
-    EnumRegKey $Target HKLM "${AE_KEY}" $Handle
+    EnumRegKey $Target HKLM "${AE_KEY}" $KeyIndex
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
-    IntOp $Handle $Handle + 1
+    IntOp $KeyIndex $KeyIndex + 1
     ; The key names are versions such as "9.0", "10.5" or "24.0"; their whole part decides.
-    ${If} $Target >= $Index
-    ${AndIf} $Target < $Parent
+    ${If} $Target >= $FromVersion
+    ${AndIf} $Target < $BelowVersion
       ReadRegStr $Folder HKLM "${AE_KEY}\$Target" $ValueName
       Call TrimFolder
       Call CheckWholePath
@@ -306,14 +313,14 @@ Function FindHosts
   SetRegView 64
   StrCpy $Source 64
   StrCpy $ValueName "CommonPluginInstallPath"
-  StrCpy $Index ${FIRST_64BIT_VERSION}
-  StrCpy $Parent 100000
+  StrCpy $FromVersion ${FIRST_64BIT_VERSION}
+  StrCpy $BelowVersion 100000
   Call FindVersions
   SetRegView 32
   StrCpy $Source 32
   StrCpy $ValueName "PluginInstallPath"
-  StrCpy $Index ${FIRST_VERSION}
-  StrCpy $Parent ${FIRST_64BIT_VERSION}
+  StrCpy $FromVersion ${FIRST_VERSION}
+  StrCpy $BelowVersion ${FIRST_64BIT_VERSION}
   Call FindVersions
   SetRegView default
   StrCpy $UsedCommon 0
@@ -325,16 +332,16 @@ FunctionEnd
 
 ; /PLUGINS64= and /PLUGINS32= on the command line replace the folders found.
 Function ReadOptions
-  ${GetParameters} $Missing
+  ${GetParameters} $Pending
   StrCpy $Source 0  ; 1 when either option is given
   ClearErrors
-  ${GetOptions} $Missing "/PLUGINS64=" $Folder
+  ${GetOptions} $Pending "/PLUGINS64=" $Folder
   ${IfNot} ${Errors}
     StrCpy $Source 1
     Call TakeChosen64
   ${EndIf}
   ClearErrors
-  ${GetOptions} $Missing "/PLUGINS32=" $Folder
+  ${GetOptions} $Pending "/PLUGINS32=" $Folder
   ${IfNot} ${Errors}
     StrCpy $Source 1
     Call TakeChosen32
@@ -365,9 +372,9 @@ FunctionEnd
 ; $Value: the plan in words, for the page.
 Function DescribePlan
   StrCpy $Value "${FILE64} (64-bit: After Effects CS5 and later, Premiere Pro):$\r$\n"
-  StrCpy $Missing $Found64
+  StrCpy $Pending $Found64
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     StrCpy $Value "$Value    $Target\${PRODUCT}$\r$\n"
   ${Loop}
@@ -377,9 +384,9 @@ Function DescribePlan
     StrCpy $Value "$Value    not installed$\r$\n"
   ${EndIf}
   StrCpy $Value "$Value${FILE32} (32-bit: After Effects 7.0 to CS4):$\r$\n"
-  StrCpy $Missing $Found32
+  StrCpy $Pending $Found32
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     StrCpy $Value "$Value    $Target\${PRODUCT}$\r$\n"
   ${Loop}
@@ -494,9 +501,9 @@ FunctionEnd
 
 ; Ends a failed run: takes away what it wrote and made, shows $Failure, exits with code 2.
 Function Fail
-  StrCpy $Missing $Staged
+  StrCpy $Pending $Staged
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     Delete $Target
   ${Loop}
@@ -510,13 +517,13 @@ FunctionEnd
 
 ; Makes $Folder and every missing folder above it, recording each in $Created.
 Function MakeFolder
-  StrCpy $Missing ""  ; the missing folders, the topmost first
+  StrCpy $Pending ""  ; the missing folders, the topmost first
   StrCpy $Parent $Folder
   ${DoUntil} ${FileExists} "$Parent\*.*"
-    ${If} $Missing == ""
-      StrCpy $Missing $Parent
+    ${If} $Pending == ""
+      StrCpy $Pending $Parent
     ${Else}
-      StrCpy $Missing "$Parent|$Missing"
+      StrCpy $Pending "$Parent|$Pending"
     ${EndIf}
     StrCpy $Value $Parent
     ${GetParent} $Value $Parent
@@ -526,7 +533,7 @@ Function MakeFolder
     ${EndIf}
   ${Loop}
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     ClearErrors
     CreateDirectory $Target
@@ -567,9 +574,9 @@ FunctionEnd
 
 ; Writes the file of $Source ("64" or "32") into the subfolder of every folder of $Folder's list.
 Function StagePlugins
-  StrCpy $Index $Folder
+  StrCpy $Folders $Folder
   ${Do}
-    !insertmacro ListTake $Index $Folder
+    !insertmacro ListTake $Folders $Folder
     ${IfThen} $Folder == "" ${|} ${ExitDo} ${|}
     StrCpy $Folder "$Folder\${PRODUCT}"
     Call MakeFolder
@@ -610,16 +617,16 @@ Section "Zelkra15puzzle"
     StrCpy $Failure "$Target is in use or cannot be written: close After Effects and Premiere Pro, then run the installer again."
     Call Fail
   ${EndIf}
-  StrCpy $Missing $Plan64
+  StrCpy $Pending $Plan64
   StrCpy $Folder ""
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     StrCpy $Folder "$Folder|$Target\${PRODUCT}\${FILE64}"
   ${Loop}
-  StrCpy $Missing $Plan32
+  StrCpy $Pending $Plan32
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     StrCpy $Folder "$Folder|$Target\${PRODUCT}\${FILE32}"
   ${Loop}
@@ -660,15 +667,15 @@ Section "Zelkra15puzzle"
   ${EndIf}
 
   ; All written: the earlier files go, the new ones take their places.
-  StrCpy $Missing $Replaced
+  StrCpy $Pending $Replaced
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     Delete $Target
   ${Loop}
-  StrCpy $Missing $Staged
+  StrCpy $Pending $Staged
   ${Do}
-    !insertmacro ListTake $Missing $Source
+    !insertmacro ListTake $Pending $Source
     ${IfThen} $Source == "" ${|} ${ExitDo} ${|}
     StrLen $Index "${STAGED}"
     IntOp $Index 0 - $Index
@@ -696,9 +703,9 @@ Section "Zelkra15puzzle"
   ; Folders an earlier install made stay recorded while they are used; empty ones go.
   StrCpy $Folder $OldFolders
   Call RemoveEmptyFolders
-  StrCpy $Missing $OldFolders
+  StrCpy $Pending $OldFolders
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     ${If} ${FileExists} "$Target\*.*"
       !insertmacro ListAdd $Created $Target
@@ -716,17 +723,17 @@ Section "Zelkra15puzzle"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   StrCpy $Index 0
-  StrCpy $Missing $Installed
+  StrCpy $Pending $Installed
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     WriteRegStr HKLM "${UNINSTALL_KEY}" "File$Index" $Target
     IntOp $Index $Index + 1
   ${Loop}
   StrCpy $Index 0
-  StrCpy $Missing $Created
+  StrCpy $Pending $Created
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Folder$Index" $Target
     IntOp $Index $Index + 1
@@ -757,9 +764,9 @@ Section "Uninstall"
     SetErrorLevel 2
     Quit
   ${EndIf}
-  StrCpy $Missing $Installed
+  StrCpy $Pending $Installed
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     DetailPrint "Removing $Target"
     Delete $Target
@@ -767,9 +774,9 @@ Section "Uninstall"
   StrCpy $Folder $OldFolders
   Call un.RemoveEmptyFolders
   ; A file that stayed (taken between the check and here) keeps the record, for another try.
-  StrCpy $Missing $Installed
+  StrCpy $Pending $Installed
   ${Do}
-    !insertmacro ListTake $Missing $Target
+    !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
     ${If} ${FileExists} $Target
     ${AndIf} $Target != $EXEPATH
