@@ -617,21 +617,23 @@ Section "Zelkra15puzzle"
     StrCpy $Failure "$Target is in use or cannot be written: close After Effects and Premiere Pro, then run the installer again."
     Call Fail
   ${EndIf}
+  StrCpy $Folder "$INSTDIR\uninstall.exe|$INSTDIR\README.txt"
+  StrCpy $Failure ""
   StrCpy $Pending $Plan64
-  StrCpy $Folder ""
   ${Do}
     !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
-    StrCpy $Folder "$Folder|$Target\${PRODUCT}\${FILE64}"
+    !insertmacro ListAdd $Folder "$Target\${PRODUCT}\${FILE64}"
+    ${IfThen} ${Errors} ${|} StrCpy $Failure "Too many folders to install into." ${|}
   ${Loop}
   StrCpy $Pending $Plan32
   ${Do}
     !insertmacro ListTake $Pending $Target
     ${IfThen} $Target == "" ${|} ${ExitDo} ${|}
-    StrCpy $Folder "$Folder|$Target\${PRODUCT}\${FILE32}"
+    !insertmacro ListAdd $Folder "$Target\${PRODUCT}\${FILE32}"
+    ${IfThen} ${Errors} ${|} StrCpy $Failure "Too many folders to install into." ${|}
   ${Loop}
-  StrCpy $Folder "$Folder|$INSTDIR\uninstall.exe|$INSTDIR\README.txt"
-  StrCpy $Folder $Folder "" 1
+  ${IfThen} $Failure != "" ${|} Call Fail ${|}
   Call CheckWritable
   ${If} ${Errors}
     StrCpy $Failure "$Target is in use or cannot be written: close After Effects and Premiere Pro, then run the installer again."
