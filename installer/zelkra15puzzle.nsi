@@ -104,6 +104,12 @@ Var Index
 Var Value
 Var ValueName  ; the registry value FindVersions reads
 Var Scratch
+Var OptionName    ; FindOption's option, e.g. "/PLUGINS64="
+Var OptionLength
+Var Word
+Var InQuotes
+Var WordEnds
+Var Position
 
 Var PageKeep     ; the page's radio button "into the folders above"
 Var PageChoose   ; and "into folders I choose"
@@ -330,18 +336,58 @@ Function FindHosts
   ${EndIf}
 FunctionEnd
 
+; $Folder: the rest of the first word of the command line that starts with $OptionName (compared
+; without regard to case); the error flag when no word does. Quotes group a word and are dropped, so
+; /PLUGINS64="C:\My Plug-ins" and "/PLUGINS64=C:\My Plug-ins" (as PowerShell passes it) both give
+; C:\My Plug-ins.
+Function FindOption
+  ${GetParameters} $Pending
+  StrLen $OptionLength $OptionName
+  StrCpy $Word ""
+  StrCpy $InQuotes 0
+  StrCpy $Position 0
+  ${Do}
+    StrCpy $Scratch $Pending 1 $Position
+    IntOp $Position $Position + 1
+    StrCpy $WordEnds 0
+    ${If} $Scratch == ""
+      StrCpy $WordEnds 1
+    ${ElseIf} $InQuotes == 0
+      ${If} $Scratch == " "
+      ${OrIf} $Scratch == "$\t"
+        StrCpy $WordEnds 1
+      ${EndIf}
+    ${EndIf}
+    ${If} $Scratch == '"'
+      IntOp $InQuotes 1 - $InQuotes
+    ${ElseIf} $WordEnds == 1
+      StrCpy $Folder $Word $OptionLength
+      ${If} $Folder == $OptionName
+        StrCpy $Folder $Word "" $OptionLength
+        ClearErrors
+        Return
+      ${EndIf}
+      StrCpy $Word ""
+      ${IfThen} $Scratch == "" ${|} ${ExitDo} ${|}
+    ${Else}
+      StrCpy $Word "$Word$Scratch"
+    ${EndIf}
+  ${Loop}
+  StrCpy $Folder ""
+  SetErrors
+FunctionEnd
+
 ; /PLUGINS64= and /PLUGINS32= on the command line replace the folders found.
 Function ReadOptions
-  ${GetParameters} $Pending
   StrCpy $Source 0  ; 1 when either option is given
-  ClearErrors
-  ${GetOptions} $Pending "/PLUGINS64=" $Folder
+  StrCpy $OptionName "/PLUGINS64="
+  Call FindOption
   ${IfNot} ${Errors}
     StrCpy $Source 1
     Call TakeChosen64
   ${EndIf}
-  ClearErrors
-  ${GetOptions} $Pending "/PLUGINS32=" $Folder
+  StrCpy $OptionName "/PLUGINS32="
+  Call FindOption
   ${IfNot} ${Errors}
     StrCpy $Source 1
     Call TakeChosen32

@@ -12,7 +12,7 @@
 #   - the registered quiet uninstall leaves every folder as it was before the first install;
 #   - with no After Effects in the registry the 64-bit file goes into the common folder, whose
 #     folders the uninstaller takes away again;
-#   - /PLUGINS32= puts the 32-bit file into that folder alone.
+#   - /PLUGINS32= puts the 32-bit file into that folder alone, however the shell quotes it.
 #   install_under_wine.sh INSTALLER PLUGIN64 PLUGIN32 HOLD_FILE_EXE WORK_DIR
 # INSTALLER is "-" when makensis is missing. Exit status 0: all as required; 77: skipped (no installer,
 # or Wine cannot run 64-bit and 32-bit programs here); else failed.
@@ -67,6 +67,10 @@ reg() {
 }
 windows_path() {
   printf 'C:\\%s' "$1" | tr / '\\'
+}
+# A path outside the prefix, as Windows programs see it: the Unix root is drive Z:.
+unix_to_windows() {
+  printf 'Z:%s' "$1" | tr / '\\'
 }
 # Every folder and file outside Windows' own folders, each file with its checksum.
 snapshot() {
@@ -186,11 +190,21 @@ uninstall "$case_name"
 snapshot | diff "$work/before.txt" - || fail "$case_name: the uninstall left something behind"
 echo "$case_name: the 64-bit file in the common folder; the uninstall took the folders it made away"
 
-case_name="a folder of one's own choice"
-install /S '/PLUGINS32=C:\Chosen' || fail "$case_name: the installer exited with $?"
-expect_copies "./Chosen/Zelkra15puzzle/Zelkra15puzzle.aex
+# Both ways a Windows shell passes a folder with a space: the whole word quoted (as Wine and PowerShell
+# pass an argument), or the value alone (as typed into cmd).
+printf '"%s" /S /PLUGINS32="C:\\Chosen folder"\r\nexit %%ERRORLEVEL%%\r\n' "$(unix_to_windows "$installer")" \
+  >"$work/choose.bat" || fail "cannot write $work/choose.bat"
+for form in "whole word quoted" "value quoted"; do
+  case_name="/PLUGINS32=, $form"
+  if [ "$form" = "whole word quoted" ]; then
+    install /S '/PLUGINS32=C:\Chosen folder'
+  else
+    "$wine" 32 cmd /c "$(unix_to_windows "$work/choose.bat")" >>"$work/installer.txt" 2>&1
+  fi || fail "$case_name: the installer exited with $?"
+  expect_copies "./Chosen folder/Zelkra15puzzle/Zelkra15puzzle.aex
 " "$case_name"
-uninstall "$case_name"
-snapshot | diff "$work/before.txt" - || fail "$case_name: the uninstall left something behind"
-echo "$case_name: the 32-bit file there alone"
+  uninstall "$case_name"
+  snapshot | diff "$work/before.txt" - || fail "$case_name: the uninstall left something behind"
+  echo "$case_name: the 32-bit file in that folder alone"
+done
 echo "the installer puts the files where they belong and the uninstaller takes them away"
