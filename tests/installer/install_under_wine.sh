@@ -2,7 +2,8 @@
 # Runs the Windows installer under Wine, silently, in a fresh 64-bit prefix whose registry names
 # made-up After Effects versions: CC 2023 and 2024 (64-bit view, one common folder, once written with
 # a trailing backslash), CS5 (64-bit view) and CS4 (32-bit view). Requires, in turn:
-#   - a folder that cannot be made (a file in the way) fails the install with nothing changed;
+#   - an unknown option, or a folder that cannot be made (a file in the way), fails the install with
+#     nothing changed;
 #   - the install puts byte-identical copies of the right file into each distinct folder, each in
 #     its subfolder Zelkra15puzzle, and nowhere else, and registers the uninstaller;
 #   - with an installed file held open (as by a running application) a second install fails with
@@ -12,7 +13,8 @@
 #   - the registered quiet uninstall leaves every folder as it was before the first install;
 #   - with no After Effects in the registry the 64-bit file goes into the common folder, whose
 #     folders the uninstaller takes away again;
-#   - /PLUGINS32= puts the 32-bit file into that folder alone, however the shell quotes it.
+#   - /PLUGINS32= puts the 32-bit file into that folder alone, and /D= the uninstaller into its
+#     folder, however the shell quotes them.
 #   install_under_wine.sh INSTALLER PLUGIN64 PLUGIN32 HOLD_FILE_EXE WORK_DIR
 # INSTALLER is "-" when makensis is missing. Exit status 0: all as required; 77: skipped (no installer,
 # or Wine cannot run 64-bit and 32-bit programs here); else failed.
@@ -117,6 +119,13 @@ reg 64 add "$ae_key\\23.0" /v CommonPluginInstallPath /d "$(windows_path "$cc")"
   fail "cannot write the registry"
 snapshot >"$work/before.txt"
 
+case_name="an unknown option"
+install /S '/PLUGIN64=C:\Typo'
+status=$?
+[ $status -eq 2 ] || fail "$case_name: the installer exited with $status, not 2"
+snapshot | diff "$work/before.txt" - || fail "$case_name: the install changed the folders above"
+echo "$case_name: exit code 2, nothing changed"
+
 case_name="a folder that cannot be made"
 echo "in the way" >"$drive_c/$cs5/Zelkra15puzzle"
 snapshot >"$work/blocked.txt"
@@ -191,20 +200,21 @@ snapshot | diff "$work/before.txt" - || fail "$case_name: the uninstall left som
 echo "$case_name: the 64-bit file in the common folder; the uninstall took the folders it made away"
 
 # Both ways a Windows shell passes a folder with a space: the whole word quoted (as Wine and PowerShell
-# pass an argument), or the value alone (as typed into cmd).
-printf '"%s" /S /PLUGINS32="C:\\Chosen folder"\r\nexit %%ERRORLEVEL%%\r\n' "$(unix_to_windows "$installer")" \
+# pass an argument), or the value alone (as typed into cmd; /D= goes unquoted, last).
+printf '"%s" /S /PLUGINS32="C:\\Chosen folder" /D=C:\\Zelkra prog\r\nexit %%ERRORLEVEL%%\r\n' "$(unix_to_windows "$installer")" \
   >"$work/choose.bat" || fail "cannot write $work/choose.bat"
 for form in "whole word quoted" "value quoted"; do
   case_name="/PLUGINS32=, $form"
   if [ "$form" = "whole word quoted" ]; then
-    install /S '/PLUGINS32=C:\Chosen folder'
+    install /S '/PLUGINS32=C:\Chosen folder' '/D=C:\Zelkra prog'
   else
     "$wine" 32 cmd /c "$(unix_to_windows "$work/choose.bat")" >>"$work/installer.txt" 2>&1
   fi || fail "$case_name: the installer exited with $?"
   expect_copies "./Chosen folder/Zelkra15puzzle/Zelkra15puzzle.aex
 " "$case_name"
+  [ -f "$drive_c/Zelkra prog/uninstall.exe" ] || fail "$case_name: the uninstaller is not in the folder of /D="
   uninstall "$case_name"
   snapshot | diff "$work/before.txt" - || fail "$case_name: the uninstall left something behind"
-  echo "$case_name: the 32-bit file in that folder alone"
+  echo "$case_name: the 32-bit file in that folder alone, the uninstaller in that of /D="
 done
 echo "the installer puts the files where they belong and the uninstaller takes them away"
