@@ -22,7 +22,8 @@
 ;
 ; Command line: /S installs with no questions. /PLUGINS64=FOLDER and /PLUGINS32=FOLDER put the files
 ; there instead of the folders found (a file without its option is then left out); /D=FOLDER, last,
-; is the folder of the uninstaller and the read-me (by default [Program Files]\Zelkra15puzzle).
+; is the folder of the uninstaller and the read-me (by default [Program Files]\Zelkra15puzzle). Any
+; other option ends the installer before anything changes.
 ;
 ; All or nothing. Before anything changes, every file that will be replaced or removed must open for
 ; writing (a library the application has loaded does not). Then every new file is written beside its
