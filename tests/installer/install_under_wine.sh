@@ -61,11 +61,14 @@ cc='Program Files/Adobe/Common/Plug-ins/7.0/MediaCore'
 cs5='Program Files/Adobe/Common/Plug-ins/CS5/MediaCore'
 cs4='Program Files (x86)/Adobe/Adobe After Effects CS4/Support Files/Plug-ins'
 
-# reg VIEW ARGS...: Windows' reg in the registry's 32-bit or 64-bit view.
+# reg VIEW ARGS...: Windows' reg in the registry's 32-bit or 64-bit view, with its exit status.
 reg() {
   view=$1
   shift
-  "$wine" 64 reg "$@" "/reg:$view" 2>&1 | tr -d '\r'
+  "$wine" 64 reg "$@" "/reg:$view" >"$work/reg.txt" 2>&1
+  reg_status=$?
+  tr -d '\r' <"$work/reg.txt"
+  return $reg_status
 }
 windows_path() {
   printf 'C:\\%s' "$1" | tr / '\\'
