@@ -477,7 +477,7 @@ Function DescribePlan
     StrCpy $Value "$Value    $Target\${PRODUCT}$\r$\n"
   ${Loop}
   ${If} $UsedCommon == 1
-    StrCpy $Value "$Value    (no 64-bit After Effects was found: the common plug-ins folder, which Premiere Pro reads too)$\r$\n"
+    StrCpy $Value "$Value    (no 64-bit After Effects found: the common folder, which Premiere Pro reads)$\r$\n"
   ${ElseIf} $Found64 == ""
     StrCpy $Value "$Value    not installed$\r$\n"
   ${EndIf}
