@@ -2,8 +2,8 @@
 # Installs the project's build dependencies from Debian's packages, only those that are missing.
 # Idempotent: a second run installs nothing.
 #   scripts/setup.sh native   what the native build, fxhost and the native tests need
-#   scripts/setup.sh all      also the MinGW-w64 cross compilers, wrestool (icoutils) and Wine for the
-#                             Windows builds and their checks
+#   scripts/setup.sh all      also the MinGW-w64 cross compilers, wrestool (icoutils), Wine and NSIS
+#                             (makensis) for the Windows builds, the installer and their checks
 set -euo pipefail
 
 tier=${1:-all}
@@ -16,7 +16,7 @@ native=(cmake ninja-build g++ pkg-config binutils clang-format clang libclang-rt
         frei0r-plugins-dev libpng-dev libjpeg-dev libstb-dev melt
         gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad)
 windows=(g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-         binutils-mingw-w64 icoutils wine wine64 wine32:i386)
+         binutils-mingw-w64 icoutils wine wine64 wine32:i386 nsis)
 
 wanted=("${native[@]}")
 [ "$tier" = all ] && wanted+=("${windows[@]}")
