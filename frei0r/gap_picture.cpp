@@ -140,7 +140,9 @@ void JpegMessage(j_common_ptr) {}  // warnings about damaged data are not printe
 // libjpeg meets a file that ends before its picture does with a warning and fills the rest grey. A
 // picture cut short is damage, as a cut PNG is: that warning ends the decoding as an error would.
 void JpegWarning(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JpegError(info);
+  if (level >= 0) return;  // trace messages
+  if (info->err->msg_code == JWRN_JPEG_EOF) JpegError(info);
+  ++info->err->num_warnings;  // counted, as libjpeg's own handler does, but not printed
 }
 
 bool ReadJpegHeader(JpegState* state, std::FILE* file) {
