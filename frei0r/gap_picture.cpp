@@ -1,5 +1,9 @@
 #include "gap_picture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -8,6 +12,8 @@
 
 // libjpeg's header needs FILE and size_t declared first.
 #include <jpeglib.h>
+// After jpeglib.h: the codes of libjpeg's messages.
+#include <jerror.h>
 #include <png.h>
 
 namespace {
@@ -131,6 +137,14 @@ void JpegError(j_common_ptr info) {
 
 void JpegMessage(j_common_ptr) {}  // warnings about damaged data are not printed into the host's stderr
 
+// libjpeg meets a file that ends before its picture does with a warning and fills the rest grey. A
+// picture cut short is damage, as a cut PNG is: that warning ends the decoding as an error would.
+void JpegWarning(j_common_ptr info, int level) {
+  if (level >= 0) return;  // trace messages
+  if (info->err->msg_code == JWRN_JPEG_EOF) JpegError(info);
+  ++info->err->num_warnings;  // counted, as libjpeg's own handler does, but not printed
+}
+
 bool ReadJpegHeader(JpegState* state, std::FILE* file) {
   if (setjmp(state->jump)) return false;
   jpeg_stdio_src(&state->info, file);
@@ -162,6 +176,7 @@ bool DecodeJpeg(std::FILE* file, GapPicture* picture, std::string* error) {
   state.info.err = jpeg_std_error(&state.errors);
   state.errors.error_exit = JpegError;
   state.errors.output_message = JpegMessage;
+  state.errors.emit_message = JpegWarning;
   jpeg_create_decompress(&state.info);
   struct Destroy {
     jpeg_decompress_struct* info;
@@ -189,15 +204,35 @@ bool DecodeJpeg(std::FILE* file, GapPicture* picture, std::string* error) {
   return true;
 }
 
+// The file at `path` for reading, when it is a regular file. A FIFO or a terminal would block a plain
+// open, and with it the host's render thread, for ever: the file is opened without waiting, then
+// checked for what it is.
+File OpenRegularFile(const std::string& path, std::string* error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = std::string("cannot be opened: ") + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    *error = S_ISDIR(status.st_mode) ? "is a directory" : "is not a regular file";
+    close(fd);
+    return nullptr;
+  }
+  File file(fdopen(fd, "rb"));
+  if (!file) {
+    *error = std::string("cannot be opened: ") + std::strerror(errno);
+    close(fd);
+  }
+  return file;
+}
+
 }  // namespace
 
 bool LoadGapPicture(const std::string& path, GapPicture* picture, std::string* error) {
   *picture = GapPicture{};
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    *error = std::string("cannot be opened: ") + std::strerror(errno);
-    return false;
-  }
+  File file = OpenRegularFile(path, error);
+  if (!file) return false;
   unsigned char magic[8] = {};
   const std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
   std::rewind(file.get());

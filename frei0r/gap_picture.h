@@ -20,8 +20,9 @@ struct GapPicture {
   std::vector<PF_Pixel> pixels;  // row-major, width x height
 };
 
-// Decodes the file at path (PNG or JPEG, told by its first bytes). On failure returns false with a
-// short reason in *error ("cannot be opened", "is not a PNG or JPEG picture", the decoder's message, a
-// size beyond the limits) and leaves *picture empty. Never throws for a bad file; allocation failure
-// (std::bad_alloc) is the caller's.
+// Decodes the file at path (PNG or JPEG, told by its first bytes). Only a regular file is read: a FIFO
+// or a device is never waited on. On failure returns false with a short reason in *error ("cannot be
+// opened: ...", "is a directory", "is not a regular file", "is not a PNG or JPEG picture", the decoder's
+// message, a picture cut short among them, a size beyond the limits) and leaves *picture empty. Never throws
+// for a bad file; allocation failure (std::bad_alloc) is the caller's.
 bool LoadGapPicture(const std::string& path, GapPicture* picture, std::string* error);

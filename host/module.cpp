@@ -51,9 +51,12 @@ void Module::Closer::operator()(void* library) const {
 
 Module Module::open(const std::filesystem::path& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    throw ModuleError("plug-in library not found: " + path.string());
-  }
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) throw ModuleError("plug-in library not found: " + path.string());
+  if (std::filesystem::is_directory(status))
+    throw ModuleError("plug-in library " + path.string() + " is a directory");
+  if (!std::filesystem::is_regular_file(status))
+    throw ModuleError("plug-in library " + path.string() + " is not a regular file");
   // A bare file name would send the system loader through its search path (and possibly to another
   // library of that name than the one checked above): it names a file in the current folder.
   const std::filesystem::path file = path.has_parent_path() ? path : std::filesystem::path(".") / path;

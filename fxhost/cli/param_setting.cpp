@@ -140,7 +140,9 @@ double ValueAt(const ParamSetting& setting, double frame) {
   const Keyframe& b = *next;
   const Keyframe& a = *(next - 1);
   if (setting.type == ParamType::kCheckbox || setting.type == ParamType::kPopup) return a.value;
-  const double t = (frame - a.frame) / (b.frame - a.frame);
+  // In double: keys may lie more than 2^31 frames apart, which int arithmetic would wrap.
+  const double from = a.frame;
+  const double t = (frame - from) / (static_cast<double>(b.frame) - from);
   return a.value + (b.value - a.value) * t;
 }
 

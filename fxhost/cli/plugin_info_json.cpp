@@ -9,7 +9,10 @@
 #include <limits>
 #include <sstream>
 
+#include "fxhost/cli/closest_names.h"
+#include "fxhost/cli/json_each_key_once.h"
 #include "fxhost/core/input_error.h"
+#include "fxhost/core/quoted.h"
 
 namespace fxhost {
 namespace {
@@ -160,17 +163,38 @@ long long WholeNumberIn(const json& value, long long min, long long max, const s
     return number;
   }
   if (value.is_number_float()) {
+    // A whole number written as a float, as Python's json writes 1.0, is that number.
     const double number = value.get<double>();
-    if (number == std::floor(number) &&
-        (number < static_cast<double>(min) || number > static_cast<double>(max)))
+    if (number != std::floor(number))
+      throw InputError(what + " " + FormatNumber(number) + " is not a whole number");
+    if (number < static_cast<double>(min) || number > static_cast<double>(max))
       throw InputError(what + " " + FormatNumber(number) + " is out of range" + range);
+    return static_cast<long long>(number);
   }
   throw InputError(what + " is not a whole number");
+}
+
+// The keys an entry may have: what info --json writes in one. A key of neither list is a typing
+// mistake ("vaule", "keyframe") that would otherwise leave the parameter unset without a word.
+const std::vector<std::string> kEntryKeys = {
+    "index",     "name",    "type",    "hidden", "valid_min", "valid_max", "slider_min", "slider_max",
+    "precision", "percent", "choices", "label",  "default",   "value",     "keyframes"};
+const std::vector<std::string> kKeyframeKeys = {"frame", "value"};
+
+// Throws InputError when `object` has a key not in `known`, naming it and the likely one.
+void CheckKeys(const json& object, const std::vector<std::string>& known, const std::string& context) {
+  for (const auto& [key, value] : object.items()) {
+    if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+    std::vector<std::string> quoted;
+    for (const std::string& name : known) quoted.push_back(Quoted(name));
+    throw InputError(context + ": unknown key " + Quoted(key) + DidYouMean(Quoted(key), quoted));
+  }
 }
 
 ParamSetting EntrySetting(const json& entry, std::span<const ParamInfo> params, const std::string& context,
                           ImageSize card_size, const std::filesystem::path& base) {
   if (!entry.is_object()) throw InputError(context + ": not an object");
+  CheckKeys(entry, kEntryKeys, context);
   const ParamInfo* param = nullptr;
   if (entry.contains("name")) {
     if (!entry["name"].is_string()) throw InputError(context + ": \"name\" is not a string");
@@ -197,7 +221,9 @@ ParamSetting EntrySetting(const json& entry, std::span<const ParamInfo> params, 
       throw InputError(context + ": " + param->name + " takes no keyframes");
     if (!list.is_array() || list.empty()) throw InputError(context + ": \"keyframes\" is not a list of keys");
     std::vector<Keyframe> keys;
-    for (const json& key : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const json& key = list[i];
+      if (key.is_object()) CheckKeys(key, kKeyframeKeys, context + " keyframes[" + std::to_string(i) + "]");
       if (!key.is_object() || !key.contains("frame") || !key["frame"].is_number() || !key.contains("value")) {
         throw InputError(context + ": each key needs a whole-number \"frame\" and a \"value\"");
       }
@@ -272,8 +298,11 @@ std::vector<ParamSetting> SettingsFromJson(const json& document, std::span<const
   const json& list = document["parameters"];
   for (std::size_t i = 0; i < list.size(); ++i) {
     const json& entry = list[i];
-    if (entry.is_object() && !entry.contains("value") && !entry.contains("keyframes")) continue;
     const std::string where = context + " parameters[" + std::to_string(i) + "]";
+    if (entry.is_object() && !entry.contains("value") && !entry.contains("keyframes")) {
+      CheckKeys(entry, kEntryKeys, where);
+      continue;
+    }
     try {
       MergeSetting(settings, EntrySetting(entry, params, where, card_size, base));
     } catch (const InputError& e) {
@@ -297,7 +326,7 @@ std::vector<ParamSetting> ReadParamsFile(const std::filesystem::path& path, std:
   if (!in) throw InputError(context + ": cannot be read");
   json document;
   try {
-    document = json::parse(in);
+    document = ParseJsonEachKeyOnce(in, context);
   } catch (const json::out_of_range& e) {
     // The parser's one range error: a number beyond a double ("number overflow parsing '1e400'").
     const std::string_view what = e.what();

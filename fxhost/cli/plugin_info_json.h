@@ -24,7 +24,9 @@
 // Values are in the unit the user sees (fixed sliders in percent). In a --params file an entry is found
 // by "name" (or "index" alone); when both are given they must agree. "value" may be a number, true/false,
 // null (no layer) or a string in --set's syntax (including V@F keyframes); "keyframes" is a list of
-// {"frame", "value"}. An entry with neither is left as it is; other fields are not read.
+// {"frame", "value"}. An entry with neither is left as it is; the other fields info writes are not read.
+// A key info does not write ("vaule", "keyframe") is refused, and so is a key given twice in one object
+// (ReadParamsFile). Whole numbers ("frame", "index") may be written as floats: 6.0 is 6.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>

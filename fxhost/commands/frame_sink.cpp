@@ -1,6 +1,10 @@
 #include "fxhost/commands/frame_sink.h"
 
+#include <atomic>
+#include <stdexcept>
+
 #include "fxhost/core/frame_rows.h"
+#include "fxhost/core/quoted.h"
 #include "fxhost/files/colour.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/movie_writer.h"
@@ -74,19 +78,31 @@ void WriteConvertedMovieFrame(MovieWriter& movie, std::size_t index, const host:
   });
 }
 
-// One movie of all the frames; it is written only when every frame is.
+// One movie of all the frames; it is written only when every frame is. Its frames keep the size of the
+// first: a frame of another size (a layer whose pictures change size) fails, and with it the movie.
 class MovieSink final : public FrameSink {
  public:
   explicit MovieSink(const RenderPlan& plan)
       : colour_(plan.colour),
+        movie_name_(Quoted(plan.output.pattern)),
+        width_(plan.width),
+        height_(plan.height),
         movie_(plan.output, MovieSettings{plan.width, plan.height, plan.options.fps, plan.colour.output,
                                           plan.jobs, plan.options.codec, plan.options.crf}),
         write_(plan.colour.output_converts ? WriteConvertedMovieFrame : WriteMovieRows) {}
-  std::string Deliver(const host::WorldBuffer& world, std::size_t index, int) override {
+  std::string Deliver(const host::WorldBuffer& world, std::size_t index, int frame) override {
+    if (world.width() != width_ || world.height() != height_) {
+      size_changed_ = true;
+      throw std::runtime_error(movie_name_ + ": frame " + std::to_string(frame) + " is " +
+                               SizeText(world.width(), world.height()) + ", but the movie's frames are " +
+                               SizeText(width_, height_) +
+                               ": a movie keeps one frame size (write an image sequence for frames that "
+                               "change size)");
+    }
     write_(movie_, index, world, colour_);
     return {};
   }
-  bool failed() const override { return movie_.failed(); }
+  bool failed() const override { return size_changed_ || movie_.failed(); }
   void FrameFailed() override { movie_.Abandon(); }
   std::string Finish(std::size_t done, std::size_t failed, bool stopped, std::ostream& err) override {
     if (stopped) return {};  // no movie: its temporary file goes with the writer
@@ -103,7 +119,15 @@ class MovieSink final : public FrameSink {
   }
 
  private:
+  static std::string SizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+  }
+
   const RenderColour& colour_;
+  const std::string movie_name_;
+  const int width_;
+  const int height_;
+  std::atomic<bool> size_changed_ = false;  // no new frame starts once one came in another size
   MovieWriter movie_;
   WriteMovieFrame write_;
 };

@@ -113,7 +113,14 @@ void ApplySettings(host::ParamStore& store, std::span<const ParamSetting> settin
       continue;
     }
     std::map<int, double> values;  // frame -> displayed value
-    for (const Keyframe& key : setting.keys) values[key.frame] = key.value;
+    // A key beyond the host's 32-bit time (far keys at a rate of many time steps a frame) is handed
+    // over as a key at the first or last frame the host's time holds, with the value there: the host's
+    // curve is the same wherever a frame can ask it.
+    const HostTimeFrames host_frames = FramesInHostTime(time);
+    for (const Keyframe& key : setting.keys) {
+      const int frame = std::clamp(key.frame, host_frames.first, host_frames.last);
+      values[frame] = frame == key.frame ? key.value : ValueAt(setting, frame);
+    }
     for (int frame : frames) values[frame] = ValueAt(setting, frame);
     std::vector<host::TimeKey> keys;
     keys.reserve(values.size());

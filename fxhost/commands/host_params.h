@@ -18,7 +18,8 @@ std::vector<ParamInfo> ParamInfosFromStore(const host::ParamStore& store);
 
 // Gives the host each setting's values. A constant becomes the parameter's value. Animated settings are
 // evaluated by fxhost (ValueAt, in frames) and handed over as one host keyframe at each of `frames` and
-// at each of the setting's own keys: every rendered frame then gets exactly the value its frame number
+// at each of the setting's own keys (a key beyond the host's time at the last frame it holds): every
+// rendered frame then gets exactly the value its frame number
 // gives, whatever rounding the frame rate brings into host seconds. Layer settings are not values: the
 // caller supplies their pictures with each frame.
 void ApplySettings(host::ParamStore& store, std::span<const ParamSetting> settings,

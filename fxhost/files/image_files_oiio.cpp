@@ -98,6 +98,9 @@ ColourChannels FindColourChannels(const OIIO::ImageSpec& spec, const std::filesy
                    " hold no colour (no R, G, B or grey Y channel): not a picture fxhost reads");
 }
 
+// libjpeg's words for a file that ends before its picture does.
+constexpr const char* kJpegEndedEarly = "Premature end of JPEG file";
+
 // The picture of `in` into `into` (its size, in the depth of T): straight colour on the host's scales.
 template <typename Pixel>
 void ReadPixels(OIIO::ImageInput& in, const std::filesystem::path& path, const LibraryMessages& printed,
@@ -108,6 +111,14 @@ void ReadPixels(OIIO::ImageInput& in, const std::filesystem::path& path, const L
   std::vector<T> data(static_cast<std::size_t>(spec.width) * spec.height * channels);
   if (!in.read_image(0, 0, 0, channels, TypeOf<T>(), data.data())) {
     throw InputError(Quoted(path) + ": " + LibraryError(in.geterror(), printed, "cannot be read"));
+  }
+  // libjpeg meets a file that ends before its picture does with a warning and fills the rest grey; the
+  // library's JPEG reader keeps that warning as its error but calls the read a success. A picture cut
+  // short is damage, as a cut PNG is.
+  if (in.has_error()) {
+    const std::string error = in.geterror();
+    if (error.find(kJpegEndedEarly) != std::string::npos)
+      throw InputError(Quoted(path) + ": the file ends before its picture does (" + kJpegEndedEarly + ")");
   }
   const int alpha = spec.alpha_channel >= 0 && spec.alpha_channel < channels ? spec.alpha_channel : -1;
   // DPX has no word for how its alpha is kept: fxhost writes it straight, as PNG, and reads it so.

@@ -253,6 +253,30 @@ struct MovieWriter::State {
     if (spares.size() <= capacity) spares.push_back(std::move(frame));
   }
 
+  // Throws for a frame of another size than the movie's. The sink refuses such frames with their
+  // number; this guards the buffers made for the movie's size, which they would overrun, or leave in
+  // part as an earlier frame had them.
+  void CheckSize(int width, int height) const {
+    if (width != settings.width || height != settings.height) FailSize(width, height);
+  }
+  [[noreturn]] void FailSize(int width, int height) const {
+    Fail("a " + std::to_string(width) + "x" + std::to_string(height) + " frame in a " +
+         std::to_string(settings.width) + "x" + std::to_string(settings.height) + " movie");
+  }
+
+  // Hands the bands of `bands` to `take`, each checked to follow the one before within the movie's
+  // size, and checks that they fill it.
+  void TakeChecked(const FrameBands& bands, const TakeBand& take) const {
+    int next_row = 0;
+    bands([&](int first, const FrameRows& band) {
+      if (band.width != settings.width || first != next_row || band.height > settings.height - first)
+        FailSize(band.width, first + band.height);
+      take(first, band);
+      next_row = first + band.height;
+    });
+    CheckSize(settings.width, next_row);
+  }
+
   // The frame in the encoder's input pixels (RGBA over black for the GIF's palette filter).
   FramePtr Convert(host::PixelDepth depth, const FrameBands& bands) {
     // 16 bits in the files' scale (0..65535) for the scaler; float through 16 bits.
@@ -261,7 +285,7 @@ struct MovieWriter::State {
     const FilePixels file{deep ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit, 4, false, over_black};
     if (palette) {
       FramePtr frame = TakeFrame(AV_PIX_FMT_RGBA);
-      bands([&](int first, const FrameRows& band) {
+      TakeChecked(bands, [&](int first, const FrameRows& band) {
         for (int y = 0; y < band.height; ++y)
           PackRow(band, y, file,
                   frame->data[0] + static_cast<std::ptrdiff_t>(first + y) * frame->linesize[0]);
@@ -275,7 +299,7 @@ struct MovieWriter::State {
     const int height = over_black ? coded_height : settings.height;
     const std::size_t row_bytes = PackedRowBytes(width, file);
     std::vector<std::uint8_t> packed(row_bytes * static_cast<std::size_t>(height));
-    bands([&](int first, const FrameRows& band) {
+    TakeChecked(bands, [&](int first, const FrameRows& band) {
       for (int y = 0; y < band.height; ++y)
         PackRow(band, y, file, packed.data() + static_cast<std::size_t>(first + y) * row_bytes);
     });
@@ -460,6 +484,7 @@ MovieWriter::~MovieWriter() {
 void MovieWriter::WriteFrame(std::size_t index, const FrameRows& rows) {
   State& s = *state_;
   if (!s.Wanted()) return;
+  s.CheckSize(rows.width, rows.height);
   if (!s.palette && s.codec->alpha && rows.depth == host::PixelDepth::k8Bit) {
     // 8-bit rows go to the scaler as they are: alpha, red, green, blue bytes.
     s.Hand(index, s.ToYuv(reinterpret_cast<const std::uint8_t*>(rows.data), AV_PIX_FMT_ARGB,

@@ -9,6 +9,9 @@ namespace fxhost {
 
 namespace {
 
+// The longest time a GIF shows a frame, in hundredths of a second: the 16 bits the format keeps it in.
+constexpr double kGifLongestFrameTime = 65535;
+
 constexpr MovieCodec kMovieCodecs[] = {
     // The first of each container is its default.
     {"prores_4444", "mov", "prores_ks", "4444", "yuva444p10le", true, false, false},
@@ -52,11 +55,16 @@ std::vector<std::string> MovieNotes(const OutputSpec& spec, int width, int heigh
   }
   char rate[32];
   std::snprintf(rate, sizeof rate, "%g", fps);
-  // A GIF keeps each frame's time in whole hundredths of a second, and players show a time under
-  // 2/100 s as 1/10 s.
+  // A GIF keeps each frame's time in whole hundredths of a second, at most 65535 of them, and players
+  // show a time under 2/100 s as 1/10 s.
   if (std::string_view(codec.container) == "gif") {
     const double hundredths = 100.0 / fps;
-    if (hundredths < 2.0) {
+    if (hundredths > kGifLongestFrameTime + 0.5) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%g", 1.0 / fps);
+      notes.push_back(movie + " shows each frame for 655.35 s, not " + seconds + " s as " + rate +
+                      " fps would: a GIF keeps no longer frame time");
+    } else if (hundredths < 2.0) {
       notes.push_back(movie + " cannot play at " + rate +
                       " fps: a GIF's frame times under 2/100 s are shown as 1/10 s by most players "
                       "(rates that divide 100, such as 50, 25 or 20, play exactly)");

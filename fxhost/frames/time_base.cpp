@@ -33,6 +33,13 @@ std::int32_t FrameTime(const TimeBase& base, int frame) {
   return static_cast<std::int32_t>(time);
 }
 
+HostTimeFrames FramesInHostTime(const TimeBase& base) {
+  // Division truncates toward zero: the frames whose time lies within the limits, at both ends.
+  const std::int64_t step = base.time_step;
+  return {static_cast<int>(std::numeric_limits<std::int32_t>::min() / step),
+          static_cast<int>(std::numeric_limits<std::int32_t>::max() / step)};
+}
+
 double FrameSeconds(const TimeBase& base, int frame) {
   return static_cast<double>(FrameTime(base, frame)) / base.time_scale;
 }

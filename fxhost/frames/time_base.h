@@ -23,6 +23,13 @@ TimeBase TimeBaseForFps(double fps);
 // current_time of `frame`; throws InputError when it does not fit the host's 32-bit time.
 std::int32_t FrameTime(const TimeBase& base, int frame);
 
+// The first and last frames whose current_time fits the host's 32-bit time.
+struct HostTimeFrames {
+  int first;
+  int last;
+};
+HostTimeFrames FramesInHostTime(const TimeBase& base);
+
 // The frame's start in seconds, computed as the host computes a command's time from its integers,
 // so a keyframe placed here is found exactly by a command at that frame.
 double FrameSeconds(const TimeBase& base, int frame);

@@ -2,19 +2,27 @@
 // values from [0, 1] to settings, hostile values, frame sizes, gap files that cannot be read,
 // rendering in place, and instances on several threads at once.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <string>
 #include <thread>
 #include <vector>
+
+// libjpeg's header needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 #include "module_params.h"
 
@@ -273,29 +281,66 @@ std::string PngBytes(unsigned width, unsigned height) {
   return bytes;
 }
 
+// An opaque picture as a JPEG.
+std::string JpegBytes(unsigned width, unsigned height) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_RGBA;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<uint32_t> pixels = Frame(width, height, 5);
+  for (unsigned y = 0; y < height; ++y) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(&pixels[std::size_t{y} * width]);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return bytes;
+}
+
 // A gap file that cannot be read renders as no gap file, with one warning for all the frames.
 TEST_F(FilterModule, AnUnreadableGapFileLeavesTheGapEmptyWithOneWarning) {
   const std::string png = PngBytes(40, 30);
-  std::string huge_header = png;  // IHDR's width and height (bytes 16 to 23) made 100000 x 100000
+  std::string huge_header = png;  // IHDR's width and height (bytes 16 to 23) made 16384 x 16384
   for (int i : {16, 20}) {
     huge_header[i] = 0;
-    huge_header[i + 1] = 1;
-    huge_header[i + 2] = static_cast<char>(0x86);
-    huge_header[i + 3] = static_cast<char>(0xa0);
+    huge_header[i + 1] = 0;
+    huge_header[i + 2] = 0x40;
+    huge_header[i + 3] = 0;
   }
-  const std::filesystem::path files[] = {
-      WriteFile("gap_truncated_png", png.substr(0, png.size() / 2)),
-      WriteFile("gap_huge_png", huge_header),
-      WriteFile("gap_garbage", "GIF89a not a picture we read"),
-      WriteFile("gap_truncated_jpeg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11)),
-      std::filesystem::temp_directory_path(),
-      "/nonexistent/gap.png",
+  // The chunk's CRC (bytes 29 to 32, over bytes 12 to 28) made right again, so the size is what is refused.
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(huge_header.data() + 12), static_cast<uInt>(17)));
+  for (int i = 0; i < 4; ++i) huge_header[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  const std::string jpeg = JpegBytes(40, 30);
+  const struct {
+    std::filesystem::path file;
+    const char* reason;
+  } files[] = {
+      {WriteFile("gap_truncated_png", png.substr(0, png.size() / 2)), ""},
+      {WriteFile("gap_huge_png", huge_header), "beyond the limit"},
+      {WriteFile("gap_garbage", "GIF89a not a picture we read"), "is not a PNG or JPEG picture"},
+      {WriteFile("gap_jpeg_header_alone", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11)), ""},
+      // Cut in its picture data: libjpeg would fill the rest grey.
+      {WriteFile("gap_truncated_jpeg", jpeg.substr(0, jpeg.size() * 3 / 4)), "Premature end of JPEG file"},
+      {std::filesystem::temp_directory_path(), "is a directory"},
+      {"/nonexistent/gap.png", "cannot be opened: No such file or directory"},
   };
   const std::vector<uint32_t> in = Frame(64, 48, 1);
   Instance plain(filter, 64, 48);
   plain.Set(kModuleTime, ValueOfTime(3.5));
   const std::vector<uint32_t> without_gap = Render(plain, 0.0, in);
-  for (const std::filesystem::path& file : files) {
+  for (const auto& [file, reason] : files) {
     SCOPED_TRACE(file.string());
     Instance instance(filter, 64, 48);
     instance.Set(kModuleTime, ValueOfTime(3.5));
@@ -305,10 +350,18 @@ TEST_F(FilterModule, AnUnreadableGapFileLeavesTheGapEmptyWithOneWarning) {
     });
     EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
     EXPECT_NE(messages.find("zelkra15puzzle: gap image"), std::string::npos) << messages;
+    EXPECT_NE(messages.find(reason), std::string::npos) << messages;
   }
-  for (const std::filesystem::path& file : files) {
+  for (const auto& [file, reason] : files) {
     if (file.string().find("gap_") != std::string::npos) std::filesystem::remove(file);
   }
+  // The whole JPEG is a gap picture.
+  const std::filesystem::path whole_jpeg = WriteFile("gap_jpeg", jpeg);
+  Instance with_jpeg(filter, 64, 48);
+  with_jpeg.Set(kModuleTime, ValueOfTime(3.5));
+  with_jpeg.SetText(kModuleGapImage, whole_jpeg.string());
+  EXPECT_EQ(StandardErrorOf([&] { EXPECT_NE(Render(with_jpeg, 0.0, in), without_gap); }), "");
+  std::filesystem::remove(whole_jpeg);
   // A readable one changes the gap and says nothing.
   const std::filesystem::path good = WriteFile("gap_good_png", png);
   Instance instance(filter, 64, 48);
@@ -317,6 +370,34 @@ TEST_F(FilterModule, AnUnreadableGapFileLeavesTheGapEmptyWithOneWarning) {
   const std::string messages = StandardErrorOf([&] { EXPECT_NE(Render(instance, 0.0, in), without_gap); });
   EXPECT_EQ(messages, "");
   std::filesystem::remove(good);
+}
+
+// A FIFO as the gap file: opening it to read would wait for a writer, and the host's render with it,
+// for ever. It is refused at once; the render runs on a thread, so that waiting fails the test rather
+// than hanging it.
+TEST_F(FilterModule, AFifoAsTheGapFileIsRefusedWithoutWaiting) {
+  char folder_template[] = "/tmp/frei0r_fifo_XXXXXX";
+  ASSERT_NE(mkdtemp(folder_template), nullptr);
+  const std::filesystem::path folder = folder_template;
+  const std::filesystem::path fifo = folder / "gap.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<uint32_t> in = Frame(64, 48, 1);
+  Instance instance(filter, 64, 48);
+  instance.SetText(kModuleGapImage, fifo.string());
+  std::string messages;
+  auto render =
+      std::async(std::launch::async, [&] { messages = StandardErrorOf([&] { Render(instance, 0.0, in); }); });
+  if (render.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    ADD_FAILURE() << "the render waits on the FIFO";
+    // A writer releases the reader's open; closing at once gives it an end of file.
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+  }
+  render.wait();
+  EXPECT_NE(messages.find("gap image \"" + fifo.string() + "\": is not a regular file; the gap stays empty"),
+            std::string::npos)
+      << messages;
+  std::filesystem::remove_all(folder);
 }
 
 // Instances share nothing: rendered at once on several threads, each gives its frames alone.

@@ -408,7 +408,8 @@ TEST(MovieNotes, SayWhenTheMovieDiffersFromTheFrames) {
   ASSERT_EQ(stepped.size(), 1u);
   EXPECT_NE(stepped[0].find("plays the 3 frames listed one after another at 29.97 fps"), std::string::npos);
 
-  // A GIF's frame times are whole hundredths of a second, and under 2/100 s players slow them.
+  // A GIF's frame times are whole hundredths of a second up to 655.35 s, and under 2/100 s players
+  // slow them.
   const OutputSpec gif = ParseOutputSpec("out.gif", 3);
   const struct {
     double fps;
@@ -417,7 +418,9 @@ TEST(MovieNotes, SayWhenTheMovieDiffersFromTheFrames) {
                    {50, nullptr},
                    {24, "plays 24 fps only on average"},
                    {59.94, "cannot play at 59.94 fps"},
-                   {1000, "cannot play at 1000 fps"}};
+                   {1000, "cannot play at 1000 fps"},
+                   {0.0016, nullptr},  // 625 s a frame
+                   {0.001, "shows each frame for 655.35 s, not 1000 s as 0.001 fps would"}};
   for (const auto& c : kGifRates) {
     const auto notes = MovieNotes(gif, 64, 36, run, c.fps);
     if (c.said == nullptr) {

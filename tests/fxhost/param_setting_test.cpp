@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 #include "effect_params.h"
+#include "fxhost/cli/json_each_key_once.h"
 #include "fxhost/cli/plugin_info_json.h"
 #include "fxhost/core/input_error.h"
 
@@ -69,6 +71,10 @@ TEST(ParamSetting, KeyframesAreLinearForSlidersHeldForChoicesAndHeldOutside) {
   const ParamSetting fit = Set("Fit=off@0,on@4");
   EXPECT_EQ(ValueAt(fit, 3), 0);
   EXPECT_EQ(ValueAt(fit, 4), 1);
+
+  // Keys more than 2^31 frames apart: the distance between them does not fit in an int.
+  EXPECT_DOUBLE_EQ(ValueAt(Set("Time=0@-2000000000,10@2000000000"), 0), 5);
+  EXPECT_DOUBLE_EQ(ValueAt(Set("Time=0@-2147483648,10@2147483647"), 2147483647), 10);
 
   // A whole-number slider between keys: the host rounds the interpolated value.
   EXPECT_EQ(StoredInteger(ParamType::kSlider, ValueAt(Set("Row=2@0,5@4"), 1)), 3);  // 2.75
@@ -146,10 +152,12 @@ TEST(ParamsJson, EntriesInEveryAcceptedFormAndTheirErrors) {
       {"name": "Return", "value": true},
       {"name": "Missing Tile Layer", "value": null},
       {"name": "Time", "keyframes": [{"frame": 10, "value": 1}, {"frame": 0, "value": 0}]},
-      {"name": "Column"}
+      {"name": "Column"},
+      {"index": 7.0, "keyframes": [{"frame": 1.0, "value": 2}, {"frame": -3e0, "value": 5.0}]}
   ]})"),
                                          kParams, "p.json");
-  ASSERT_EQ(settings.size(), 5u);  // Column carries no value: left as it is
+  ASSERT_EQ(settings.size(), 6u);  // Column carries no value: left as it is
+  EXPECT_EQ(settings[5].keys, (std::vector<Keyframe>{{-3, 5}, {1, 2}}));  // whole numbers written as floats
   EXPECT_EQ(ValueAt(settings[0], 0), 7);
   EXPECT_EQ(ValueAt(settings[1], 5), 3);
   EXPECT_EQ(ValueAt(settings[2], 0), 1);
@@ -170,7 +178,17 @@ TEST(ParamsJson, EntriesInEveryAcceptedFormAndTheirErrors) {
       {R"({"parameters": [{"name": "Row", "value": 9000}]})", "outside the valid range"},
       {R"({"parameters": [{"name": "Missing Tile Layer", "value": 3}]})", "takes a file name"},
       {R"({"parameters": [{"name": "Time", "keyframes": [{"frame": 1.5, "value": 0}]}]})",
-       "\"frame\" is not a whole number"},
+       "\"frame\" 1.5 is not a whole number"},
+      {R"({"parameters": [{"index": 6.5, "value": 3}]})", "\"index\" 6.5 is not a whole number"},
+      {R"({"parameters": [{"name": "Time", "keyframes": [{"frame": 3e9, "value": 0}]}]})",
+       "\"frame\" 3000000000 is out of range"},
+      // A mistyped key would leave the parameter as it is without a word.
+      {R"({"parameters": [{"name": "Row", "vaule": 3}]})",
+       "parameters[0]: unknown key \"vaule\"; did you mean \"value\"?"},
+      {R"({"parameters": [{"name": "Row", "value": 3}, {"name": "Time", "keyframe": []}]})",
+       "parameters[1]: unknown key \"keyframe\"; did you mean \"keyframes\"?"},
+      {R"({"parameters": [{"name": "Time", "keyframes": [{"frame": 0, "Value": 1}]}]})",
+       "parameters[0] keyframes[0]: unknown key \"Value\"; did you mean \"value\"?"},
       {R"({"parameters": [{"name": "Time", "keyframes": [{"frame": 1, "value": 0}, {"frame": 1, "value": 2}]}]})",
        "frame 1 has two keys"},
   };
@@ -182,6 +200,33 @@ TEST(ParamsJson, EntriesInEveryAcceptedFormAndTheirErrors) {
       EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos)
           << c.document << "\n  gave: " << e.what();
       EXPECT_NE(std::string(e.what()).find("--params \"p.json\""), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A key given twice would otherwise drop the first without a word: the parser keeps the last.
+TEST(ParamsJson, AKeyGivenTwiceIsRefusedNamingWhereItIs) {
+  struct Case {
+    const char* document;
+    const char* message;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {R"({"parameters": [{"name": "Row", "value": 3}], "parameters": []})",
+       "ctx: \"parameters\" is given twice in the document"},
+      {R"({"parameters": [{"name": "Row"}, {"name": "Seed", "value": 1, "value": 2}]})",
+       "ctx: \"value\" is given twice in parameters[1]"},
+      {R"({"a": [[], {"b": 1}], "parameters": [{"keyframes": [{}, {"frame": 0, "frame": 1}]}]})",
+       "ctx: \"frame\" is given twice in parameters[0].keyframes[1]"},
+      {R"({"parameters": [{"name": "Row", "value": 3}, {"name": "Row", "value": 3}], "b": {"name": 1}})", ""},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.document);
+    try {
+      const nlohmann::json document = ParseJsonEachKeyOnce(in, "ctx");
+      EXPECT_STREQ(c.message, "") << c.document << " was accepted";
+      EXPECT_EQ(document, nlohmann::json::parse(c.document));
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.document;
     }
   }
 }

@@ -199,6 +199,17 @@ TEST(FxhostCli, KeyframedFramesEqualSingleFramesOfTheirValues) {
     EXPECT_EQ(Checksums(single), std::vector<std::string>{lines[frame]});
   }
   EXPECT_NE(lines[1].substr(lines[1].find("0x")), lines[2].substr(lines[2].find("0x")));  // it moves
+
+  // Keys further apart than an int spans, beyond the host's 32-bit time at this rate: Time 5 at frame 0.
+  TempFolder far("far"), five("five");
+  const std::pair<TempFolder*, const char*> runs[] = {{&far, "Time=0@-2000000000,10@2000000000"},
+                                                      {&five, "Time=5"}};
+  for (const auto& [folder, time] : runs) {
+    ASSERT_EQ(Render(*folder, {"--fps", "29.97", "--frame", "0", "--set", time, "--output", "null"}).status,
+              kExitOk)
+        << time;
+  }
+  EXPECT_EQ(Checksums(far), Checksums(five));
 }
 
 TEST(FxhostCli, ParallelAndSerialRendersWriteTheSameFiles) {

@@ -172,14 +172,15 @@ void ExpectFirstPixel(const host::WorldBuffer& image, T r, T g, T b, T a) {
 std::vector<HostileCase> Cases() {
   std::vector<HostileCase> cases;
   for (const std::string format : {"png", "tif", "exr", "jpg"}) {
-    cases.push_back({"truncated " + format,
-                     [format](const TempFolder& f) {
-                       const std::string bytes = ValidFile(f, "valid." + format);
-                       return Named(f, "truncated." + format, bytes.substr(0, bytes.size() / 2));
-                     },
-                     // A JPEG cut short decodes as far as it goes, as every viewer shows it.
-                     format == "jpg" ? Outcome::kRenders : Outcome::kBadInput,
-                     "truncated." + format + "\": "});
+    cases.push_back(
+        {"truncated " + format,
+         [format](const TempFolder& f) {
+           const std::string bytes = ValidFile(f, "valid." + format);
+           return Named(f, "truncated." + format, bytes.substr(0, bytes.size() / 2));
+         },
+         Outcome::kBadInput,
+         // libjpeg would fill what is missing grey.
+         "truncated." + format + "\": " + (format == "jpg" ? "the file ends before its picture does" : "")});
     cases.push_back({"corrupt " + format,
                      [format](const TempFolder& f) {
                        return Named(f, "corrupt." + format,
@@ -454,6 +455,54 @@ TEST(HostileFiles, MixedSizesRenderAtTheirOwnSize) {
   const std::string report = ReadBytes(folder / "report.json");
   EXPECT_NE(report.find(", 8x6, 0x"), std::string::npos) << report;
   EXPECT_NE(report.find(", 12x4, 0x"), std::string::npos) << report;
+}
+
+// A movie keeps one frame size: a layer whose pictures grow or shrink fails the first frame of another
+// size, naming it and both sizes, and no movie is written, nor is its temporary file left. Each way a
+// movie frame is packed: 8-bit rows as they are (.mov), over black (.mp4), through the palette (.gif),
+// 16 bits, and converted to the output's colour space a band at a time.
+TEST(HostileFiles, AMovieRefusesFramesThatChangeSize) {
+  struct Case {
+    const char* movie;
+    std::vector<std::string> args;
+    int width, height;  // frame 1's size; frames 0 and 2 are 8x6
+  };
+  const std::vector<Case> cases = {
+      {"m.mov", {}, 12, 8},
+      {"m.mov", {}, 4, 4},
+      {"m.mp4", {}, 12, 8},
+      {"m.mp4", {}, 8, 4},
+      {"m.gif", {}, 12, 8},
+      {"m.gif", {}, 4, 6},
+      {"m.mov", {"--depth", "16"}, 12, 8},
+      {"m.mov", {"--output-space", "linear"}, 4, 4},
+  };
+  for (const Case& c : cases) {
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    SCOPED_TRACE(std::string(c.movie) + " " + size + (c.args.empty() ? "" : " " + c.args[0]));
+    TempFolder folder("size-change");
+    const std::filesystem::path out = folder / "out";
+    std::filesystem::create_directory(out);
+    WriteBytes(folder / "seq_0000.png", Png(8, 6, 2, 8, Rows(8, 6, "abc")));
+    WriteBytes(folder / "seq_0001.png", Png(c.width, c.height, 2, 8, Rows(c.width, c.height, "abc")));
+    WriteBytes(folder / "seq_0002.png", Png(8, 6, 2, 8, Rows(8, 6, "abc")));
+    std::vector<std::string> args{"render",   "--quiet",
+                                  "--jobs",   "1",
+                                  "--frames", "0-2",
+                                  "--layer",  (folder / "seq_####.png").string(),
+                                  "--output", (out / c.movie).string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ChildProcess fxhost(ZELKRA_FXHOST_PATH, args, folder / "stderr.txt");
+    ASSERT_TRUE(fxhost.started());
+    EXPECT_EQ(fxhost.Wait(), 1);
+    const std::string err = fxhost.Output();
+    EXPECT_NE(err.find("frame 1: FAILED, \"" + (out / c.movie).string() + "\": frame 1 is " + size +
+                       ", but the movie's frames are 8x6: a movie keeps one frame size"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("no movie written"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+  }
 }
 
 }  // namespace

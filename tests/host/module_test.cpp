@@ -25,6 +25,13 @@ TEST(Module, MissingFileIsReported) {
   EXPECT_THAT(OpenError("/nonexistent/Zelkra15puzzle_CS5.so"), HasSubstr("not found: /nonexistent"));
 }
 
+// A path that exists but is no file is said to be what it is, not "not found".
+TEST(Module, PathThatIsNoFileIsReportedForWhatItIs) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  EXPECT_EQ(OpenError(folder), "plug-in library " + folder + " is a directory");
+  EXPECT_EQ(OpenError("/dev/null"), "plug-in library /dev/null is not a regular file");
+}
+
 TEST(Module, FileThatIsNoLibraryIsReported) {
   // A file of text, wherever the test runs from (__FILE__ may be a path relative to the build).
   const std::filesystem::path text =
