@@ -6,6 +6,7 @@
 #include "fxhost/cli/fault_option.h"
 #include "fxhost/commands/host_params.h"
 #include "fxhost/commands/source_defaults.h"
+#include "fxhost/core/file_identity.h"
 #include "fxhost/core/folders.h"
 #include "fxhost/core/input_error.h"
 #include "fxhost/core/memory_budget.h"
@@ -70,6 +71,7 @@ void LoadPlugin(const RenderPlan& plan, RenderInputs& inputs) {
       std::min<long long>(static_cast<long long>(plan.frames.back() + 1) * plan.time.time_step, INT32_MAX));
   const std::vector<host::FaultRule> faults = ParseFaultOptions(options.inject_faults);
   PluginSession& plugin = inputs.plugin.emplace(options.plugin, settings, faults);
+  ProtectFile(plugin.path(), "the plug-in");
   // fxhost never reads the call log, nor call counts unless it injects faults: a frame makes a call
   // per gap pixel and per tile, and keeping them would cost more than the frame.
   plugin.session().log().set_recording(false);
