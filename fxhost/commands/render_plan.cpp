@@ -15,6 +15,8 @@
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/leftovers.h"
 #include "fxhost/files/movie_writer.h"
+#include "fxhost/frames/frame_list.h"
+#include "fxhost/frames/report_merge.h"
 #include "host/app_id.h"
 
 namespace fxhost {
@@ -34,6 +36,7 @@ RunInfo CommandLineRun(const Options& options, std::span<const std::string> comm
   run.fps = options.fps;
   run.jobs = 0;
   run.output = options.output;
+  if (options.share) run.shot_frames = CompactFrameList(ParseFrameList(options.frames.value_or("0")));
   return run;
 }
 
