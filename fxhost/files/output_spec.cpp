@@ -110,6 +110,8 @@ void CheckOutputFile(std::string_view option, const std::filesystem::path& outpu
     throw InputError(what + " would overwrite " + *protected_file);
   if (const auto id = IdentityOf(output); id && input_files.contains(*id))
     throw InputError(what + " would overwrite an input file");
+  // A device or a FIFO is written in place: no file is made in its folder (/dev), which is not probed.
+  if (AtomicFile(output).streamed()) return;
   std::error_code error;
   if (std::filesystem::is_directory(output, error)) throw InputError(what + " is a folder");
   CheckNameLengths(output, option);

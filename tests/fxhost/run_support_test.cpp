@@ -89,8 +89,10 @@ TEST(Progress, SummaryLineCountsDoneSkippedAndFailed) {
   frames[3].skipped = true;  // its output was there
   EXPECT_EQ(CountFrames(frames), (RunCounts{3, 1, 2}));
   // Frames per second over the frames rendered (done and failed), not the skipped ones.
-  EXPECT_EQ(SummaryLine(CountFrames(frames), 2.0), "fxhost: 6 frames: 3 done, 1 skipped, 2 failed; 2.00 s, 2.5 fps");
-  EXPECT_EQ(SummaryLine(CountFrames(frames), 3723), "fxhost: 6 frames: 3 done, 1 skipped, 2 failed; 1:02:03, 0.0 fps");
+  EXPECT_EQ(SummaryLine(CountFrames(frames), 2.0),
+            "fxhost: 6 frames: 3 done, 1 skipped, 2 failed; 2.00 s, 2.5 fps");
+  EXPECT_EQ(SummaryLine(CountFrames(frames), 3723),
+            "fxhost: 6 frames: 3 done, 1 skipped, 2 failed; 1:02:03, 0.0 fps");
   EXPECT_EQ(SummaryLine(RunCounts{}, 0), "fxhost: 0 frames: 0 done, 0 skipped, 0 failed; 0.00 s, 0.0 fps");
 }
 

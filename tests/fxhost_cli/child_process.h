@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,17 +52,14 @@ class ChildProcess {
   int Wait() {
     if (status_ >= 0 || pid_ <= 0) return status_;
     int status = 0;
-    struct rusage usage {};
-    while (wait4(pid_, &status, 0, &usage) < 0) {
+    while (waitpid(pid_, &status, 0) < 0) {
       if (errno != EINTR) return -1;
     }
-    peak_kib_ = usage.ru_maxrss;
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return status_;
   }
 
-  // The most memory it held at once (its peak resident set), in KiB, once it has ended.
-  long peak_kib() const { return peak_kib_; }
+  pid_t pid() const { return pid_; }
 
   // What it has written so far.
   std::string Output() const {
@@ -75,7 +71,6 @@ class ChildProcess {
   std::filesystem::path stderr_file_;
   pid_t pid_ = -1;
   int status_ = -1;
-  long peak_kib_ = 0;
 };
 
 }  // namespace fxhost::testing

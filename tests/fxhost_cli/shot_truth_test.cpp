@@ -210,7 +210,7 @@ TEST(ShotTruth, AMergeCallsAShotCompleteOnlyWhenItIs) {
          return std::vector<std::string>{"report", "merge", "--output", Path(f, "file/m.json"),
                                          Path(f, "r.json")};
        },
-       3, "file/m.json"},
+       3, "cannot make the folder \""},
       {"a version of the wrong type",
        [](const TempFolder& f) {
          RenderShot(f);
