@@ -59,16 +59,26 @@ bool Synced(std::FILE* stream) {
 #endif
 }
 
-// `path` with its symbolic links followed to the file they lead to, which need not exist yet. A loop
-// of links is left as it is (writing it then fails with the system's reason).
-std::filesystem::path LinkTarget(const std::filesystem::path& path) {
+// Whether `path` names a file through the process's descriptors (/proc/self/fd/1, /dev/fd/1): it is
+// the open file of the descriptor, a pipe or a terminal as well as a file, whatever its link says.
+bool IsDescriptorPath(const std::filesystem::path& path) {
+  const std::string text = path.string();
+  return text.starts_with("/proc/") || text.starts_with("/dev/fd/");
+}
+
+// `path` with its symbolic links followed to the file they lead to, which need not exist yet, or up to
+// a descriptor's name (/dev/stdout: /proc/self/fd/1), when `by_descriptor` is set. A loop of links is
+// left as it is (writing it then fails with the system's reason).
+std::filesystem::path LinkTarget(const std::filesystem::path& path, bool& by_descriptor) {
   std::filesystem::path target = path;
   std::error_code error;
   for (int hops = 0; hops < 40 && std::filesystem::is_symlink(target, error); ++hops) {
+    if ((by_descriptor = IsDescriptorPath(target))) return target;
     const std::filesystem::path next = std::filesystem::read_symlink(target, error);
     if (error) return target;
     target = NormalPath(next.is_absolute() ? next : target.parent_path() / next);
   }
+  by_descriptor = IsDescriptorPath(target);
   return target;
 }
 
@@ -101,9 +111,10 @@ std::string TemporaryNamePrefix(const std::filesystem::path& final_path) {
   return "." + ShortenedName(name, room > hash_bytes ? room - hash_bytes : 0) + hash + std::string(kPart);
 }
 
-AtomicFile::AtomicFile(std::filesystem::path final_path)
-    : final_(NormalPath(final_path)), target_(LinkTarget(final_)) {
-  streamed_ = IsStream(target_);
+AtomicFile::AtomicFile(std::filesystem::path final_path) : final_(NormalPath(final_path)) {
+  bool by_descriptor = false;
+  target_ = LinkTarget(final_, by_descriptor);
+  streamed_ = by_descriptor || IsStream(target_);
   temp_ = target_;
   if (!streamed_) temp_.replace_filename(TemporaryNamePrefix(target_) + UniqueSuffix());
 }
@@ -144,7 +155,8 @@ void AtomicFile::Open() {
   if (const auto what = ProtectedFileAt(target_)) Fail("it is " + *what + ", which fxhost never writes over");
   errno = 0;
   if (streamed_) {
-    stream_ = std::fopen(temp_.string().c_str(), "wb");
+    // Appended: /dev/stdout sent to a file keeps what the program wrote there before.
+    stream_ = std::fopen(temp_.string().c_str(), "ab");
     if (stream_ == nullptr) Fail(errno);
     return;
   }

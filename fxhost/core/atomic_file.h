@@ -7,8 +7,9 @@
 //
 // What is never replaced:
 // - a protected file (file_identity.h: fxhost itself, its module, the plug-in): refused;
-// - a final name that exists and is not a regular file or a folder (/dev/null, /dev/stdout, a FIFO): it
-//   is written in place, as a stream, with no temporary file;
+// - a final name that exists and is not a regular file or a folder (/dev/null, a FIFO), or that names
+//   a descriptor's file (/dev/stdout, /proc/self/fd/1, whatever it is): it is written in place, as a
+//   stream (appended), with no temporary file;
 // - a symbolic link: the file it leads to is what is written (atomically, in that file's folder).
 //
 // The temporary file is locked (flock) for as long as its writer lives, so that a run removing what an

@@ -121,8 +121,9 @@ TEST(NeverReplaced, FxhostsOwnFilesThePlugInAndTheShotsFrames) {
   }
 }
 
-// A report into a FIFO, a device node (one of the test's own, as /dev/null is one) and a link: the
-// report is written where they lead and each is still what it was.
+// A report into a FIFO, a device node (one of the test's own, as /dev/null is one), /dev/stdout (here
+// the test's file of what fxhost says) and a link: the report is written where they lead and each is
+// still what it was.
 TEST(NeverReplaced, WhatIsNotARegularFileIsWrittenInPlace) {
   const Scene scene;
   const auto render_with_report = [&](const std::string& report) {
@@ -151,6 +152,18 @@ TEST(NeverReplaced, WhatIsNotARegularFileIsWrittenInPlace) {
     EXPECT_TRUE(S_ISCHR(after.st_mode));
     EXPECT_EQ(after.st_ino, before.st_ino);
   }
+
+  // /dev/stdout sent to a file: the report follows what fxhost said before it, and what it says after
+  // it (the summary) still goes to the same file.
+  ChildProcess to_stdout(scene.program,
+                         {"render", "--plugin", scene.plugin, "--size", "32x18", "--frames", "0-2",
+                          "--output", "null", "--report", "/dev/stdout"},
+                         scene.folder / "said.txt");
+  EXPECT_EQ(to_stdout.Wait(), 0) << to_stdout.Output();
+  const std::string said = to_stdout.Output();
+  const std::size_t report = said.find("\"fxhost_report\": 1");
+  EXPECT_LT(said.find("frame 0: ok"), report) << said;
+  EXPECT_NE(said.find("fxhost: 3 frames: 3 done", report), std::string::npos) << said;
 
   std::filesystem::create_directory(scene.folder / "reports");
   std::filesystem::create_symlink("reports/r.json", scene.folder / "r.json");
