@@ -10,7 +10,7 @@
 #   scripts/slurm_render.sh [--tasks N] [--interleave] [--reports DIR] [--fxhost PATH]
 #                           [--sbatch OPTION]... -- RENDER_ARGS...
 #
-#   --tasks N        array tasks (default 4)
+#   --tasks N        array tasks, 1 to 1000000 (default 4)
 #   --interleave     every N-th frame per task instead of contiguous chunks
 #   --reports DIR    where the batch scripts, task logs and reports go (default: reports)
 #   --fxhost PATH    the fxhost program (default: build/bin/fxhost of this checkout)
@@ -19,6 +19,11 @@
 # RENDER_ARGS are fxhost render's options (--frames, --output, --params, ...) without --report,
 # --share or --interleave. Paths in them are taken from the folder the command is run in, where the
 # jobs run too. Prints "render_job=ID" and "merge_job=ID".
+#
+# The shot's frames are --frames when given; without it, fxhost's own default: the frames of the
+# --layer sequence or movie (all of them), or frame 0 with no such layer. Each task's report records
+# the whole list as fxhost derived it ("shot_frames"), and the merge takes it from there, so a task
+# that never ran is missing from the merge, never silently left out.
 set -euo pipefail
 
 usage() {
@@ -44,25 +49,30 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ $# -gt 0 ] || fail "no render options after --"
-[[ $tasks =~ ^[1-9][0-9]*$ ]] || fail "--tasks \"$tasks\" is not a number from 1"
+[[ $tasks =~ ^[1-9][0-9]{0,6}$ ]] && [ "$tasks" -le 1000000 ] ||
+  fail "--tasks \"$tasks\" is not a number from 1 to 1000000"
 [ -n "$fxhost" ] || fxhost="$(cd "$(dirname "$0")/.." && pwd)/build/bin/fxhost"
 [ -x "$fxhost" ] || fail "fxhost \"$fxhost\" is not a program (build it, or give --fxhost)"
 fxhost=$(realpath "$fxhost")
-command -v sbatch >/dev/null ||
-  fail "sbatch (Slurm) is not found: run this where Slurm's commands are, or run \"fxhost render --share I/N\" per task with another scheduler"
 
-# The shot's frames, for the merge to know what is missing: --frames or --frame, else frame 0.
-frames=0 skip_existing=--skip-existing
+# The shot's frames for the merge when given (--frames or --frame); else the reports tell them.
+frames="" skip_existing=--skip-existing
 args=("$@")
 for ((i = 0; i < ${#args[@]}; i++)); do
-  case ${args[i]} in
-    --frames | --frame) frames=${args[i + 1]:-} ;;
-    --frames=* | --frame=*) frames=${args[i]#*=} ;;
-    --skip-existing) skip_existing="" ;;
+  option=${args[i]}
+  case $option in
+    --frames | --frame) frames=${args[i + 1]:-}; i=$((i + 1)) ;;
+    --frames=* | --frame=*) frames=${option#*=} ;;
+    --skip-existing) skip_existing=""; continue ;;
     --report | --report=* | --share | --share=* | --interleave)
-      fail "${args[i]%%=*} is set by this script for each task" ;;
+      fail "${option%%=*} is set by this script for each task" ;;
+    *) continue ;;
   esac
+  # A frame list, which may begin with a minus sign ("-5--1"), but is never the next option.
+  [[ -n $frames && $frames != -[!0-9]* ]] || fail "${option%%=*} needs a frame list (e.g. 0-99)"
 done
+command -v sbatch >/dev/null ||
+  fail "sbatch (Slurm) is not found: run this where Slurm's commands are, or run \"fxhost render --share I/N\" per task with another scheduler"
 mkdir -p "$reports"
 reports=$(realpath "$reports")
 
@@ -84,7 +94,9 @@ render_script="$reports/render.sbatch" merge_script="$reports/merge.sbatch"
   echo 'for name in $(cd "$folder" && ls report_*_*.json 2>/dev/null | sort -t_ -k2,2n -k3,3n); do'
   echo '  reports+=("$folder/$name")'
   echo 'done'
-  printf 'exec %q report merge --frames %q --output "$folder/merged.json" "${reports[@]}"\n' "$fxhost" "$frames"
+  printf 'exec %q report merge' "$fxhost"
+  [ -z "$frames" ] || printf ' --frames %q' "$frames"
+  printf ' --output "$folder/merged.json" "${reports[@]}"\n'
 } >"$merge_script"
 
 render_job=$(sbatch --parsable --chdir="$PWD" --job-name=fxhost-render --array=0-$((tasks - 1)) \

@@ -104,12 +104,11 @@ class MovieSink final : public FrameSink {
   }
   bool failed() const override { return size_changed_ || movie_.failed(); }
   void FrameFailed() override { movie_.Abandon(); }
-  std::string Finish(std::size_t done, std::size_t failed, bool stopped, std::ostream& err) override {
-    if (stopped) return {};  // no movie: its temporary file goes with the writer
-    if (failed != 0 && !movie_.failed()) {
-      err << "fxhost: no movie written: " << failed << " of " << done << " frames failed\n";
-      return {};
-    }
+  std::string Finish(std::size_t done, std::size_t failed, bool stopped) override {
+    // No movie: its temporary file goes with the writer, and no frame is in a movie.
+    if (stopped) return "no movie written: the run was stopped";
+    if (failed != 0 && !movie_.failed())
+      return "no movie written: " + std::to_string(failed) + " of " + std::to_string(done) + " frames failed";
     try {
       movie_.Finish(done);
     } catch (const std::exception& e) {
@@ -134,7 +133,7 @@ class MovieSink final : public FrameSink {
 
 }  // namespace
 
-std::string FrameSink::Finish(std::size_t, std::size_t, bool, std::ostream&) {
+std::string FrameSink::Finish(std::size_t, std::size_t, bool) {
   return {};
 }
 

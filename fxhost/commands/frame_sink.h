@@ -29,8 +29,8 @@ class FrameSink {
 
   // Completes what the frames went into, after the run: `done` frames delivered or failed, `failed`
   // of them failed, `stopped` when a signal stopped the run. Returns why the output could not be
-  // completed, "" when it was (or needs nothing); a reason for the user alone goes to `err`.
-  virtual std::string Finish(std::size_t done, std::size_t failed, bool stopped, std::ostream& err);
+  // completed ("no movie written: ..."), "" when it was (or needs nothing): then no frame is in it.
+  virtual std::string Finish(std::size_t done, std::size_t failed, bool stopped);
 };
 
 // The sink for the plan's output and colour. Opens a movie (its encoder and temporary file), throwing

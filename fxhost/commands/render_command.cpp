@@ -12,7 +12,9 @@
 #include "fxhost/commands/frame_renderer.h"
 #include "fxhost/commands/frame_sink.h"
 #include "fxhost/commands/render_plan.h"
+#include "fxhost/files/existing_outputs.h"
 #include "fxhost/files/file_notes.h"
+#include "fxhost/frames/frame_log.h"
 #include "fxhost/frames/progress.h"
 #include "fxhost/frames/report.h"
 #include "fxhost/frames/report_writer.h"
@@ -23,17 +25,13 @@
 namespace fxhost {
 namespace {
 
-// What the run came to: the results of the frames that started, in order (all of them unless the run
-// was cut short by a signal or an output that failed), and the signal that stopped it, 0 for none.
+// What the run came to: the frames that started (all of them unless the run was cut short by a signal
+// or an output that failed), recorded as they finished, and the signal that stopped it, 0 for none.
 struct RunOutcome {
-  std::vector<FrameResult> results;
+  std::unique_ptr<FrameLog> log;
   int stop_signal = 0;
   std::chrono::steady_clock::time_point start;
-  std::size_t failed() const {
-    std::size_t count = 0;
-    for (const FrameResult& r : results) count += r.succeeded ? 0 : 1;
-    return count;
-  }
+  std::size_t failed() const { return log->counts().failed; }
 };
 
 // A farm task whose share of the frames is empty (more tasks than frames): nothing to render, which
@@ -50,16 +48,6 @@ void PrintFileNotes(const RenderPlan& plan, std::ostream& err) {
   for (const std::string& note : TakeFileNotes()) err << "fxhost: note: " << note << "\n";
 }
 
-// The results of the frames that started, in order: a run cut short reports only those.
-std::vector<FrameResult> FramesStarted(const std::vector<FrameResult>& results,
-                                       const std::vector<char>& started) {
-  std::vector<FrameResult> done;
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    if (started[i]) done.push_back(results[i]);
-  }
-  return done;
-}
-
 // Renders the frames to render, `plan.jobs` at a time, each delivered to `sink` as it finishes; the
 // progress and the running report follow. Once a stop is asked or the sink can take no more, no new
 // frame starts.
@@ -69,51 +57,43 @@ RunOutcome RunFrames(const RenderPlan& plan, RenderInputs& inputs, FrameSink& si
                         ? ProgressMode::kQuiet
                         : (StderrIsTerminal() ? ProgressMode::kTerminal : ProgressMode::kLines),
                     err);
+  RunOutcome run;
+  run.log = std::make_unique<FrameLog>(plan.frames.size(), !plan.options.report.empty());
   std::optional<ReportWriter> report;
-  if (!plan.options.report.empty()) report.emplace(plan.options.report, plan.run, plan.frames.size());
+  if (!plan.options.report.empty()) report.emplace(plan.options.report, plan.run, *run.log);
   auto frame_done = [&](std::size_t i, const FrameResult& result) {
     progress.FrameDone(result);
-    if (report) report->FrameDone(i, result);
+    run.log->Add(i, result);
+    if (report) report->FrameDone();
   };
 
-  RunOutcome run;
-  run.results = plan.schedule.results;
-  std::vector<char> started(run.results.size(), 0);
-  for (std::size_t i = 0; i < run.results.size(); ++i) {
-    if (!run.results[i].skipped) continue;
-    started[i] = 1;
-    frame_done(i, run.results[i]);
-  }
+  for (std::size_t i : plan.schedule.skipped) frame_done(i, SkippedFrame(plan.output, plan.frames[i]));
   FrameRenderer renderer(plan, inputs, sink);
   run.start = std::chrono::steady_clock::now();
   RunParallel(plan.schedule.to_render.size(), plan.jobs, [&](std::size_t k) {
     const std::size_t i = plan.schedule.to_render[k];
     if (StopSignals::Received() != 0 || sink.failed()) return;
-    started[i] = 1;
-    run.results[i] = renderer.Render(i, plan.frames[i]);
-    if (!run.results[i].succeeded) sink.FrameFailed();
-    frame_done(i, run.results[i]);
+    const FrameResult result = renderer.Render(i, plan.frames[i]);
+    if (!result.succeeded) sink.FrameFailed();
+    frame_done(i, result);
   });
   progress.Finish();
   PrintFileNotes(plan, err);
 
   run.stop_signal = StopSignals::Received();
-  run.results = FramesStarted(run.results, started);
   return run;
 }
 
 // Completes the sink's output. When it cannot be, no frame is in it: every frame the run started
 // counts as failed, with the reason.
 int FinishOutput(std::unique_ptr<FrameSink> sink, RunOutcome& run, std::ostream& err) {
-  const std::size_t failed = run.failed();
-  const std::string error = sink->Finish(run.results.size(), failed, run.stop_signal != 0, err);
+  const RunCounts counts = run.log->counts();
+  const std::string error =
+      sink->Finish(counts.done + counts.skipped + counts.failed, counts.failed, run.stop_signal != 0);
   sink.reset();
-  if (error.empty()) return failed == 0 ? kExitOk : kExitFailed;
-  if (run.stop_signal == 0) err << "fxhost: " << error << "\n";
-  for (FrameResult& r : run.results) {
-    if (r.succeeded) r.message = error;
-    r.succeeded = false;
-  }
+  if (error.empty()) return counts.failed == 0 ? kExitOk : kExitFailed;
+  err << "fxhost: " << error << "\n";
+  run.log->FailAll(error);
   return kExitFailed;
 }
 
@@ -152,18 +132,19 @@ int FinishRender(const RenderPlan& plan, RenderInputs& inputs, std::unique_ptr<F
     RunInfo info = plan.run;
     if (run.stop_signal != 0) info.stopped_by = SignalName(run.stop_signal);
     try {
-      WriteReport(plan.options.report, ReportJson(info, run.results, wall_seconds, held_at_end));
+      run.log->WriteReport(plan.options.report, info, wall_seconds, held_at_end, false);
     } catch (const std::exception& e) {
       report_failure = e.what();
       status = kExitFailed;
     }
   }
   if (!plan.options.quiet || run.failed() != 0 || !report_failure.empty())
-    err << SummaryLine(run.results, wall_seconds) << "\n";
+    err << SummaryLine(run.log->counts(), wall_seconds) << "\n";
   if (!report_failure.empty()) err << "fxhost: " << report_failure << "\n";
   if (run.stop_signal != 0) {
-    err << "fxhost: stopped by " << SignalName(run.stop_signal) << " after " << run.results.size() << " of "
-        << plan.frames.size() << " frames\n";
+    const RunCounts counts = run.log->counts();
+    err << "fxhost: stopped by " << SignalName(run.stop_signal) << " after "
+        << counts.done + counts.skipped + counts.failed << " of " << plan.frames.size() << " frames\n";
     return ExitStatusForSignal(run.stop_signal);
   }
   return status;

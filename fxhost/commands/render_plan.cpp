@@ -6,6 +6,7 @@
 #include "fxhost/cli/fault_option.h"
 #include "fxhost/commands/host_params.h"
 #include "fxhost/commands/source_defaults.h"
+#include "fxhost/core/file_identity.h"
 #include "fxhost/core/folders.h"
 #include "fxhost/core/input_error.h"
 #include "fxhost/core/memory_budget.h"
@@ -14,6 +15,8 @@
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/leftovers.h"
 #include "fxhost/files/movie_writer.h"
+#include "fxhost/frames/frame_list.h"
+#include "fxhost/frames/report_merge.h"
 #include "host/app_id.h"
 
 namespace fxhost {
@@ -33,6 +36,7 @@ RunInfo CommandLineRun(const Options& options, std::span<const std::string> comm
   run.fps = options.fps;
   run.jobs = 0;
   run.output = options.output;
+  if (options.share) run.shot_frames = CompactFrameList(ParseFrameList(options.frames.value_or("0")));
   return run;
 }
 
@@ -70,6 +74,7 @@ void LoadPlugin(const RenderPlan& plan, RenderInputs& inputs) {
       std::min<long long>(static_cast<long long>(plan.frames.back() + 1) * plan.time.time_step, INT32_MAX));
   const std::vector<host::FaultRule> faults = ParseFaultOptions(options.inject_faults);
   PluginSession& plugin = inputs.plugin.emplace(options.plugin, settings, faults);
+  ProtectFile(plugin.path(), "the plug-in");
   // fxhost never reads the call log, nor call counts unless it injects faults: a frame makes a call
   // per gap pixel and per tile, and keeping them would cost more than the frame.
   plugin.session().log().set_recording(false);

@@ -18,22 +18,20 @@ FramePlan PlanFrames(const OutputSpec& output, std::span<const int> frames, bool
   if (skip_existing && output.kind != OutputKind::kImages)
     throw InputError("--skip-existing needs image files as the output (a movie or null is written whole)");
   FramePlan plan;
-  plan.results.resize(frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    FrameResult& result = plan.results[i];
-    result.frame = frames[i];
-    if (skip_existing) {
-      const std::filesystem::path path = OutputPathFor(output, frames[i]);
-      if (IsExistingFrame(path)) {
-        result.succeeded = true;
-        result.skipped = true;
-        result.output = path.string();
-        continue;
-      }
-    }
-    plan.to_render.push_back(i);
+    const bool there = skip_existing && IsExistingFrame(OutputPathFor(output, frames[i]));
+    (there ? plan.skipped : plan.to_render).push_back(i);
   }
   return plan;
+}
+
+FrameResult SkippedFrame(const OutputSpec& output, int frame) {
+  FrameResult result;
+  result.frame = frame;
+  result.succeeded = true;
+  result.skipped = true;
+  result.output = OutputPathFor(output, frame).string();
+  return result;
 }
 
 }  // namespace fxhost

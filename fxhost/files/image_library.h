@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fxhost/core/file_identity.h"
 #include "fxhost/core/frame_rows.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/library_messages.h"
@@ -83,8 +84,8 @@ class ImageLibrary {
   virtual std::unique_ptr<ColourProcessor> ColourConversion(std::string_view from, std::string_view to) = 0;
 };
 
-// The module's file name, looked for in the folder of the running program.
-inline constexpr const char* kImageLibraryModule = "fxhost_image_library.so";
+// The module's file name, looked for in the folder of the running program: kImageLibraryModule
+// (core/file_identity.h, which keeps it from being written over).
 // The module's one entry point: `ImageLibrary* fxhost_image_library()`, its library, which lives as
 // long as the module.
 inline constexpr const char* kImageLibraryFactory = "fxhost_image_library";

@@ -13,9 +13,11 @@ std::vector<std::filesystem::path> RemoveLeftovers(std::span<const std::filesyst
   // The beginning of each output's temporary names (".NAME.part-"), by folder: each folder is listed once.
   std::map<std::filesystem::path, std::set<std::string>> prefixes;
   for (const std::filesystem::path& output : outputs) {
-    const std::string temp = AtomicFile(output).temp_path().filename().string();
-    const std::size_t part = temp.rfind(".part-");
-    if (part != std::string::npos) prefixes[output.parent_path()].insert(temp.substr(0, part + 6));
+    const AtomicFile file(output);
+    if (file.streamed()) continue;
+    // The temporary name less its unique ending: ".NAME.part-" (TemporaryNamePrefix of the file written).
+    const std::string temp = file.temp_path().filename().string();
+    prefixes[file.temp_path().parent_path()].insert(temp.substr(0, temp.rfind(".part-") + 6));
   }
   std::vector<std::filesystem::path> removed;
   for (const auto& [folder, names] : prefixes) {
@@ -27,8 +29,7 @@ std::vector<std::filesystem::path> RemoveLeftovers(std::span<const std::filesyst
       const auto candidate = names.upper_bound(name);
       // The longest prefix at or before `name` in order is the only one that can begin it.
       if (candidate == names.begin() || !name.starts_with(*std::prev(candidate))) continue;
-      if (entry.is_regular_file(error) && std::filesystem::remove(entry.path(), error))
-        removed.push_back(folder / name);
+      if (RemoveIfLeftover(entry.path())) removed.push_back(folder / name);
     }
   }
   return removed;

@@ -173,6 +173,7 @@ struct MovieWriter::State {
     if (settings.crf >= 0) av_dict_set_int(&options, "crf", settings.crf, 0);
 
     AVFormatContext* made = nullptr;
+    file->Open();  // made and locked before FFmpeg writes it by name
     const std::string url = "file:" + file->temp_path().string();
     Check(avformat_alloc_output_context2(&made, nullptr, codec->container, url.c_str()),
           "cannot start the file");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fxhost/core/atomic_file.h"
+#include "fxhost/core/file_identity.h"
 #include "fxhost/core/folders.h"
 #include "fxhost/core/input_error.h"
 #include "fxhost/core/name_limit.h"
@@ -90,20 +91,27 @@ std::vector<std::filesystem::path> OutputFiles(const OutputSpec& spec, std::span
   return outputs;
 }
 
-std::set<std::filesystem::path> CanonicalPaths(std::span<const std::filesystem::path> paths) {
-  std::set<std::filesystem::path> canonical;
-  for (const auto& path : paths) canonical.insert(CanonicalPath(path));
-  return canonical;
+// The files of `paths` that exist, as the system knows them (device and inode).
+std::set<FileId> Identities(std::span<const std::filesystem::path> paths) {
+  std::set<FileId> files;
+  for (const auto& path : paths) {
+    if (auto id = IdentityOf(path)) files.insert(std::move(*id));
+  }
+  return files;
 }
 
-// One file the run will write (`option` names it in messages): not an input, not a folder, a name the
-// file system takes, in a folder that takes new files or can be made. `folders_checked` saves checking
-// a folder twice.
+// One file the run will write (`option` names it in messages): not fxhost's own file nor the plug-in,
+// not an input, not a folder, a name the file system takes, in a folder that takes new files or can be
+// made. `folders_checked` saves checking a folder twice.
 void CheckOutputFile(std::string_view option, const std::filesystem::path& output,
-                     const std::set<std::filesystem::path>& input_files,
-                     std::set<std::filesystem::path>& folders_checked) {
+                     const std::set<FileId>& input_files, std::set<std::filesystem::path>& folders_checked) {
   const std::string what = std::string(option) + " " + Quoted(output);
-  if (input_files.contains(CanonicalPath(output))) throw InputError(what + " would overwrite an input file");
+  if (const auto protected_file = ProtectedFileAt(output))
+    throw InputError(what + " would overwrite " + *protected_file);
+  if (const auto id = IdentityOf(output); id && input_files.contains(*id))
+    throw InputError(what + " would overwrite an input file");
+  // A device or a FIFO is written in place: no file is made in its folder (/dev), which is not probed.
+  if (AtomicFile(output).streamed()) return;
   std::error_code error;
   if (std::filesystem::is_directory(output, error)) throw InputError(what + " is a folder");
   CheckNameLengths(output, option);
@@ -118,7 +126,7 @@ void CheckOutputFile(std::string_view option, const std::filesystem::path& outpu
 
 void CheckOutputs(const OutputSpec& spec, std::span<const int> frames,
                   std::span<const std::filesystem::path> inputs) {
-  const std::set<std::filesystem::path> input_files = CanonicalPaths(inputs);
+  const std::set<FileId> input_files = Identities(inputs);
   std::set<std::filesystem::path> folders_checked;
   const std::vector<std::filesystem::path> outputs = OutputFiles(spec, frames);
   for (const auto& output : outputs) CheckOutputFile("--output", output, input_files, folders_checked);
@@ -138,10 +146,15 @@ void CheckOutputs(const OutputSpec& spec, std::span<const int> frames,
 void CheckReportFile(const std::filesystem::path& report, const OutputSpec& spec, std::span<const int> frames,
                      std::span<const std::filesystem::path> inputs) {
   std::set<std::filesystem::path> folders_checked;
-  CheckOutputFile("--report", report, CanonicalPaths(inputs), folders_checked);
+  CheckOutputFile("--report", report, Identities(inputs), folders_checked);
+  // An output that exists is the same file by device and inode; one still to be made, by its name.
   const std::vector<std::filesystem::path> outputs = OutputFiles(spec, frames);
-  if (CanonicalPaths(outputs).contains(CanonicalPath(report)))
-    throw InputError("--report " + Quoted(report) + " would overwrite an output of the run");
+  const std::optional<FileId> report_id = IdentityOf(report);
+  const std::filesystem::path report_path = CanonicalPath(report);
+  for (const auto& output : outputs) {
+    if (report_id ? IdentityOf(output) == report_id : CanonicalPath(output) == report_path)
+      throw InputError("--report " + Quoted(report) + " would overwrite an output of the run");
+  }
 }
 
 void CreateOutputFolders(const OutputSpec& spec, std::span<const int> frames) {

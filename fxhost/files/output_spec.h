@@ -34,9 +34,10 @@ std::filesystem::path OutputPathFor(const OutputSpec& spec, int frame);
 
 // Checks before rendering that every output can be written: the folder exists and takes new files, or
 // can be made (its nearest existing ancestor is a writable folder); every name fits the file system's
-// limit; no output is a folder, no two frames write one file, and no output is one of `inputs` (compared as
-// canonical paths, so
-// "./a.png" and "a.png" are the same file). Throws InputError naming the problem. Makes nothing.
+// limit; no output is a folder, no two frames write one file, and no output is one of `inputs` or a
+// protected file (fxhost itself, its module, the plug-in: file_identity.h), compared as the system knows
+// the files ("./a.png", "a.png", a link to it and a hard link are one file). Throws InputError naming
+// the problem. Makes nothing.
 void CheckOutputs(const OutputSpec& spec, std::span<const int> frames,
                   std::span<const std::filesystem::path> inputs);
 

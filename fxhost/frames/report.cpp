@@ -19,10 +19,32 @@ nlohmann::json FrameResultJson(const FrameResult& frame) {
           {"held", frame.held}};
 }
 
+nlohmann::json RunJson(const RunInfo& run) {
+  nlohmann::json json = {{"plugin", run.plugin}, {"command", run.command}, {"depth", run.depth},
+                         {"width", run.width},   {"height", run.height},   {"fps", run.fps},
+                         {"jobs", run.jobs},     {"output", run.output}};
+  if (!run.shot_frames.empty()) json["shot_frames"] = run.shot_frames;
+  return json;
+}
+
+nlohmann::json SummaryJson(long long frames, const std::vector<int>& failed_frames, long long skipped,
+                           double wall_seconds, double render_seconds, const HeldResources& held_at_end) {
+  const auto failed = static_cast<long long>(failed_frames.size());
+  return {{"frames", frames},
+          {"succeeded", frames - failed},
+          {"failed", failed},
+          {"failed_frames", failed_frames},
+          {"skipped", skipped},
+          {"wall_seconds", wall_seconds},
+          {"render_seconds", render_seconds},
+          {"frames_per_second", wall_seconds > 0 ? static_cast<double>(frames) / wall_seconds : 0.0},
+          {"held_at_end", held_at_end}};
+}
+
 nlohmann::json ReportJson(const RunInfo& run, std::span<const FrameResult> frames, double wall_seconds,
                           const HeldResources& held_at_end) {
   nlohmann::json frame_list = nlohmann::json::array();
-  nlohmann::json failed_frames = nlohmann::json::array();
+  std::vector<int> failed_frames;
   double render_seconds = 0;
   long long skipped = 0;
   for (const FrameResult& f : frames) {
@@ -31,30 +53,12 @@ nlohmann::json ReportJson(const RunInfo& run, std::span<const FrameResult> frame
     if (f.skipped) ++skipped;
     render_seconds += f.render_seconds;
   }
-  const auto count = static_cast<long long>(frames.size());
-  const auto failed = static_cast<long long>(failed_frames.size());
   nlohmann::json report = {
       {"fxhost_report", 1},
-      {"run",
-       {{"plugin", run.plugin},
-        {"command", run.command},
-        {"depth", run.depth},
-        {"width", run.width},
-        {"height", run.height},
-        {"fps", run.fps},
-        {"jobs", run.jobs},
-        {"output", run.output}}},
+      {"run", RunJson(run)},
       {"frames", frame_list},
-      {"summary",
-       {{"frames", count},
-        {"succeeded", count - failed},
-        {"failed", failed},
-        {"failed_frames", failed_frames},
-        {"skipped", skipped},
-        {"wall_seconds", wall_seconds},
-        {"render_seconds", render_seconds},
-        {"frames_per_second", wall_seconds > 0 ? static_cast<double>(count) / wall_seconds : 0.0},
-        {"held_at_end", held_at_end}}},
+      {"summary", SummaryJson(static_cast<long long>(frames.size()), failed_frames, skipped, wall_seconds,
+                              render_seconds, held_at_end)},
   };
   if (!run.stopped_by.empty()) report["summary"]["stopped_by"] = run.stopped_by;
   return report;
@@ -81,15 +85,17 @@ nlohmann::json ValidUtf8(const nlohmann::json& value) {
 
 }  // namespace
 
+std::string ReportText(const nlohmann::json& value) {
+  try {
+    return value.dump(2);
+  } catch (const nlohmann::json::type_error&) {  // a name that is not UTF-8
+    return ValidUtf8(value).dump(2);
+  }
+}
+
 void WriteReport(const std::filesystem::path& path, const nlohmann::json& report) {
   MakeFoldersFor(std::span(&path, 1));
-  std::string text;
-  try {
-    text = report.dump(2);
-  } catch (const nlohmann::json::type_error&) {  // a name that is not UTF-8
-    text = ValidUtf8(report).dump(2);
-  }
-  WriteFileAtomically(path, text + "\n");
+  WriteFileAtomically(path, ReportText(report) + "\n");
 }
 
 }  // namespace fxhost

@@ -42,6 +42,9 @@ struct RunInfo {
   int jobs = 1;
   std::string output;
   std::string stopped_by;  // the signal that stopped the run ("SIGTERM"), "" when it ran to the end
+  // The whole shot's frames ("0-239") when the run renders a share of them (--share), so that a merge
+  // of the tasks' reports knows every frame of the shot, even those of a task that never reported.
+  std::string shot_frames;
 };
 
 nlohmann::json FrameResultJson(const FrameResult& frame);
@@ -49,6 +52,16 @@ nlohmann::json FrameResultJson(const FrameResult& frame);
 // The whole report; `frames` in frame order, `held_at_end` what the host held after the last command.
 nlohmann::json ReportJson(const RunInfo& run, std::span<const FrameResult> frames, double wall_seconds,
                           const HeldResources& held_at_end);
+
+// The report's "run" object.
+nlohmann::json RunJson(const RunInfo& run);
+
+// The summary of `frames` frames, `failed_frames` of them failed, `skipped` skipped.
+nlohmann::json SummaryJson(long long frames, const std::vector<int>& failed_frames, long long skipped,
+                           double wall_seconds, double render_seconds, const HeldResources& held_at_end);
+
+// `value` as the report's text: indented by two, a name that is not UTF-8 spelled with \xNN escapes.
+std::string ReportText(const nlohmann::json& value);
 
 // Writes `report` to `path` atomically, making its folder when it is missing; throws std::runtime_error
 // naming the file on failure.

@@ -9,6 +9,7 @@
 
 #include "fxhost/core/input_error.h"
 #include "fxhost/core/quoted.h"
+#include "fxhost/frames/frame_list.h"
 
 namespace fxhost {
 namespace {
@@ -50,6 +51,30 @@ bool IsFrameNumber(const nlohmann::json& value) {
   if (!value.is_number_integer()) return false;
   const long long n = value.get<long long>();
   return n >= INT_MIN && n <= INT_MAX;
+}
+
+// The shot's frames as the reports' renders recorded them ("shot_frames", when they rendered shares),
+// nothing when none did. Throws InputError when two reports record different shots.
+std::optional<std::vector<int>> RecordedShotFrames(std::span<const NamedReport> reports) {
+  const NamedReport* first = nullptr;
+  for (const NamedReport& r : reports) {
+    const std::string list = r.report["run"].value("shot_frames", "");
+    if (list.empty()) continue;
+    if (!first) {
+      first = &r;
+      continue;
+    }
+    const std::string first_list = first->report["run"]["shot_frames"];
+    if (list != first_list)
+      throw InputError("reports of different renders: shot_frames is \"" + first_list + "\" in \"" +
+                       first->name + "\" but \"" + list + "\" in \"" + r.name + "\"");
+  }
+  if (!first) return std::nullopt;
+  try {
+    return ParseFrameList(first->report["run"]["shot_frames"].get<std::string>());
+  } catch (const InputError& e) {
+    throw InputError("report " + Quoted(first->name) + ": run: shot_frames: " + e.what());
+  }
 }
 
 nlohmann::json FrameArray(const std::vector<int>& frames) {
@@ -108,9 +133,16 @@ NamedReport ReadReportFile(const std::string& path) {
   CheckField(r, "run", Type::object, path, "");
   CheckField(r, "frames", Type::array, path, "");
   CheckField(r["run"], "output", Type::string, path, "run: ");
+  CheckField(r, "partial", Type::boolean, path, "");
+  CheckField(r["run"], "shot_frames", Type::string, path, "run: ");
   for (const auto& frame : r["frames"]) {
-    if (!frame.is_object() || !frame.contains("frame") || !IsFrameNumber(frame["frame"]))
+    if (!frame.is_object() || !frame.contains("frame"))
       throw InputError("report " + Quoted(path) + ": a frame entry without a frame number");
+    if (!IsFrameNumber(frame["frame"])) {
+      throw InputError("report " + Quoted(path) + ": a frame entry's \"frame\" is " + frame["frame"].dump() +
+                       ", not a whole number from " + std::to_string(INT_MIN) + " to " +
+                       std::to_string(INT_MAX));
+    }
     const std::string where = "frame " + std::to_string(frame["frame"].get<long long>()) + ": ";
     for (const char* key : {"status", "message", "checksum", "output", "report"})
       CheckField(frame, key, Type::string, path, where);
@@ -141,13 +173,24 @@ nlohmann::json MergeReports(std::span<const NamedReport> reports,
     }
   }
 
+  // The shot's frames: as given, else as the tasks' renders recorded them (a task rendering a share),
+  // else the frames the reports name; then a report cut short, or one with no frames, may hide frames
+  // the shot has, and the shot cannot be called complete.
+  std::optional<std::vector<int>> listed = shot_frames;
+  if (!listed) listed = RecordedShotFrames(reports);
   std::vector<int> frames;
-  if (shot_frames) {
-    frames = *shot_frames;
+  if (listed) {
+    frames = *listed;
   } else {
     for (const auto& entry : chosen) frames.push_back(entry.first);
   }
   std::sort(frames.begin(), frames.end());
+  std::vector<std::string> partial_reports, empty_reports;
+  for (const NamedReport& r : reports) {
+    if (r.report.value("partial", false)) partial_reports.push_back(r.name);
+    if (r.report["frames"].empty()) empty_reports.push_back(r.name);
+  }
+  const bool reports_tell_all = listed || (partial_reports.empty() && empty_reports.empty());
 
   nlohmann::json run = nlohmann::json::object();
   nlohmann::json merged_from = nlohmann::json::array();
@@ -214,7 +257,10 @@ nlohmann::json MergeReports(std::span<const NamedReport> reports,
         {"missing_frames", FrameArray(missing)},
         {"unverified_frames", FrameArray(unverified)},
         {"render_seconds", render_seconds},
-        {"complete", missing.empty() && failed.empty()}}},
+        {"partial_reports", partial_reports},
+        {"empty_reports", empty_reports},
+        {"frame_list_known", listed.has_value()},
+        {"complete", missing.empty() && failed.empty() && !frames.empty() && reports_tell_all}}},
   };
 }
 
@@ -247,6 +293,19 @@ std::string MergeSummaryText(const nlohmann::json& merged) {
     what.resize(what.find('_'));
     if (what == "unverified") what = "there but rendered in no report (no checksum)";
     text += what + ": " + CompactFrameList(list) + "\n";
+  }
+  if (!s.value("frame_list_known", true)) {
+    // Without the shot's frame list only the reports tell which frames it has.
+    const auto names = [](const nlohmann::json& list) {
+      std::string joined;
+      for (const auto& name : list) joined += (joined.empty() ? "" : ", ") + Quoted(name.get<std::string>());
+      return joined;
+    };
+    if (!s["partial_reports"].empty())
+      text += "cut short (\"partial\": its run did not finish): " + names(s["partial_reports"]) + "\n";
+    if (!s["empty_reports"].empty()) text += "no frames: " + names(s["empty_reports"]) + "\n";
+    if (s["frames"].get<long long>() == 0 || !s["partial_reports"].empty() || !s["empty_reports"].empty())
+      text += "the shot's frames are not known (give them with --frames)\n";
   }
   text += s["complete"].get<bool>() ? "shot complete\n" : "shot INCOMPLETE\n";
   return text;

@@ -11,8 +11,12 @@
 //   exists (a run killed before its report caught up), else {"frame": F, "status": "missing"};
 //   "summary": {"frames", "rendered", "skipped", "unreported", "failed", "missing", "failed_frames",
 //               "missing_frames", "unverified_frames" (there, but no report rendered them, so no
-//               checksum is known: skipped or unreported), "render_seconds", "complete" (nothing
-//               missing or failed)}.
+//               checksum is known: skipped or unreported), "render_seconds", "partial_reports" and
+//               "empty_reports" (the reports of runs cut short, and with no frames),
+//               "frame_list_known" (--frames, or "shot_frames" recorded by the tasks' renders),
+//               "complete"}.
+// A shot is complete when no frame is missing or failed, it has frames, and, where its frame list is
+// not known, no report was cut short or empty (either may hide frames the reports do not name).
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -38,11 +42,12 @@ using ExistingFrameFile = std::function<std::string(const nlohmann::json& run, i
 // Whether what a report says a frame wrote (its entry `frame`, of the render `run`) is still there.
 using FrameStillThere = std::function<bool(const nlohmann::json& run, const nlohmann::json& frame)>;
 
-// The merged report of the shot made of `shot_frames` (none: the frames the reports name);
+// The merged report of the shot made of `shot_frames` (none: the "shot_frames" the reports' renders
+// recorded, else the frames the reports name);
 // `existing_file` tells the frames no report names that are there all the same, `still_there` the
 // rendered or skipped frames whose file has gone since (those are missing: "status": "missing" with
 // the entry's "output" and "was": its status). Throws InputError when there are no reports, or when
-// reports of different renders are mixed (their depth, size, frame rate or output differ).
+// reports of different renders are mixed (their depth, size, frame rate, output or shot frames differ).
 nlohmann::json MergeReports(std::span<const NamedReport> reports,
                             const std::optional<std::vector<int>>& shot_frames,
                             const ExistingFrameFile& existing_file = {},

@@ -2,30 +2,29 @@
 
 #include <exception>
 
+#include "fxhost/core/atomic_file.h"
+
 namespace fxhost {
 
-ReportWriter::ReportWriter(std::filesystem::path path, RunInfo run, std::size_t frame_count)
-    : path_(std::move(path)), run_(std::move(run)), frames_(frame_count) {}
+ReportWriter::ReportWriter(std::filesystem::path path, RunInfo run, const FrameLog& log)
+    : path_(std::move(path)), run_(std::move(run)), log_(log) {
+  // A report written in place as a stream (a FIFO, a device) is written once, at the end: a reader
+  // of a FIFO takes one report and is gone.
+  writable_ = !AtomicFile(path_).streamed();
+}
 
-void ReportWriter::FrameDone(std::size_t index, const FrameResult& frame) {
+void ReportWriter::FrameDone() {
   std::lock_guard lock(mutex_);
-  frames_.at(index) = frame;
   const auto now = std::chrono::steady_clock::now();
   if (writable_ && std::chrono::duration<double>(now - last_write_).count() >= kSpacing * last_write_seconds_)
     Write();
 }
 
 void ReportWriter::Write() {
-  std::vector<FrameResult> done;
-  for (const auto& frame : frames_) {
-    if (frame) done.push_back(*frame);
-  }
   const auto start = std::chrono::steady_clock::now();
-  nlohmann::json report =
-      ReportJson(run_, done, std::chrono::duration<double>(start - start_).count(), HeldResources{});
-  report["partial"] = true;
   try {
-    WriteReport(path_, report);
+    log_.WriteReport(path_, run_, std::chrono::duration<double>(start - start_).count(), HeldResources{},
+                     true);
   } catch (const std::exception&) {
     writable_ = false;
   }

@@ -6,22 +6,23 @@
 
 namespace fxhost {
 
+void CountFrame(RunCounts& counts, const FrameResult& frame) {
+  if (frame.skipped) {
+    ++counts.skipped;
+  } else if (frame.succeeded) {
+    ++counts.done;
+  } else {
+    ++counts.failed;
+  }
+}
+
 RunCounts CountFrames(std::span<const FrameResult> frames) {
   RunCounts counts;
-  for (const FrameResult& frame : frames) {
-    if (frame.skipped) {
-      ++counts.skipped;
-    } else if (frame.succeeded) {
-      ++counts.done;
-    } else {
-      ++counts.failed;
-    }
-  }
+  for (const FrameResult& frame : frames) CountFrame(counts, frame);
   return counts;
 }
 
-std::string SummaryLine(std::span<const FrameResult> frames, double wall_seconds) {
-  const RunCounts counts = CountFrames(frames);
+std::string SummaryLine(const RunCounts& counts, double wall_seconds) {
   const std::size_t rendered = counts.done + counts.failed;
   const double fps = wall_seconds > 0 ? static_cast<double>(rendered) / wall_seconds : 0;
   char wall[32];
@@ -32,7 +33,8 @@ std::string SummaryLine(std::span<const FrameResult> frames, double wall_seconds
   }
   char line[160];
   std::snprintf(line, sizeof line, "fxhost: %zu frames: %zu done, %zu skipped, %zu failed; %s, %.1f fps",
-                frames.size(), counts.done, counts.skipped, counts.failed, wall, fps);
+                counts.done + counts.skipped + counts.failed, counts.done, counts.skipped, counts.failed,
+                wall, fps);
   return line;
 }
 

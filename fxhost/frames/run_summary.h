@@ -19,8 +19,10 @@ struct RunCounts {
 };
 
 RunCounts CountFrames(std::span<const FrameResult> frames);
+// Adds `frame` to `counts`.
+void CountFrame(RunCounts& counts, const FrameResult& frame);
 
 // The summary line (without "\n"); the wall time as "3.21 s" under a minute, else "1:02:03".
-std::string SummaryLine(std::span<const FrameResult> frames, double wall_seconds);
+std::string SummaryLine(const RunCounts& counts, double wall_seconds);
 
 }  // namespace fxhost

@@ -1,13 +1,18 @@
 // Output names, and the checks that run before any frame renders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <fstream>
+#include <thread>
 
 #include "effect_params.h"
 #include "fxhost/core/atomic_file.h"
+#include "fxhost/core/file_identity.h"
 #include "fxhost/core/input_error.h"
 #include "fxhost/core/name_limit.h"
 #include "fxhost/files/layer_source.h"
+#include "fxhost/files/leftovers.h"
 #include "fxhost/files/output_spec.h"
 
 namespace fxhost {
@@ -121,6 +126,10 @@ TEST(AtomicFile, TemporaryNamesFitTheNameLimitAndStayUnique) {
     WriteFileAtomically(folder / name, "complete");
     EXPECT_TRUE(std::filesystem::exists(folder / name));
   }
+  // Names alike in their first bytes, too long to keep whole, keep apart by the hash of the whole.
+  const std::string alike(limit - 8, 'n');
+  EXPECT_NE(TemporaryNamePrefix(folder / (alike + "_a.png")),
+            TemporaryNamePrefix(folder / (alike + "_b.png")));
   EXPECT_EQ(ShortenedName("ab\xc3\xa9", 3), "ab");  // never half a character
   EXPECT_EQ(ShortenedName("ab\xc3\xa9", 4), "ab\xc3\xa9");
   EXPECT_NE(ErrorOf([&] {
@@ -148,6 +157,95 @@ TEST(LayerSource, SequencesAndMissingFiles) {
   EXPECT_EQ(ParseLayerSource((folder / "take#1.png").string(), {}).kind, LayerSource::Kind::kFile);
   EXPECT_EQ(ParseLayerSource("testcard", {320, 200}).size, (ImageSize{320, 200}));
   EXPECT_EQ(LayerSourceText(ParseLayerSource("testcard", {320, 200})), "testcard:320x200");
+}
+
+}  // namespace
+}  // namespace fxhost
+
+namespace fxhost {
+namespace {
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A temporary file whose writer lives (in this process or another) is never taken for a leftover, even
+// when its name begins like another output's; one whose writer is gone is removed.
+TEST(AtomicFile, ALiveWritersTemporaryFileIsNeverALeftover) {
+  const testing::TempFolder folder("live-writer");
+  const std::string alike(NameMax(folder.path()) - 8, 'n');
+  const std::filesystem::path outputs[] = {folder / (alike + "_a.png"), folder / (alike + "_b.png")};
+  for (const std::filesystem::path& output : {outputs[0], outputs[1]}) {
+    SCOPED_TRACE(output.filename().string().substr(alike.size()));
+    AtomicFile live(output);
+    live.Write("half a frame");
+    EXPECT_EQ(RemoveLeftovers(outputs), std::vector<std::filesystem::path>{});
+    ASSERT_TRUE(std::filesystem::exists(live.temp_path()));
+    const std::filesystem::path dead = folder / (TemporaryNamePrefix(output) + "0123456789abcdef-7");
+    std::ofstream(dead) << "what a killed run left";
+    EXPECT_EQ(RemoveLeftovers(outputs), std::vector<std::filesystem::path>{dead});
+    live.Commit();
+    EXPECT_EQ(FileText(output), "half a frame");
+  }
+}
+
+// What is not a regular file is never replaced: a FIFO and a device are written in place, a link's
+// target is written and the link kept, and a protected file (as the plug-in is) is refused under any
+// name, a hard link's included.
+TEST(AtomicFile, WhatIsNotARegularFileToReplaceIsKept) {
+  const testing::TempFolder folder("kept");
+  const std::filesystem::path fifo = folder / "fifo.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { read = FileText(fifo); });
+  WriteFileAtomically(fifo, "through the pipe");
+  reader.join();
+  EXPECT_EQ(read, "through the pipe");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  // A device node of our own (as /dev/null is, made here so that nothing of the system's is at stake).
+  const std::filesystem::path device = folder / "null";
+  const bool made_device = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;  // root only
+  if (made_device) {
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(stat(device.c_str(), &before), 0);
+    WriteFileAtomically(device, "gone");
+    ASSERT_EQ(stat(device.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
+
+  std::filesystem::create_directory(folder / "real");
+  std::filesystem::create_symlink("real/target.json", folder / "link.json");
+  for (const char* contents : {"made through the link", "replaced through the link"}) {
+    WriteFileAtomically(folder / "link.json", contents);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.json"));
+    EXPECT_EQ(FileText(folder / "real/target.json"), contents);
+  }
+
+  std::ofstream(folder / "plugin.so") << "code";
+  std::filesystem::create_hard_link(folder / "plugin.so", folder / "alias.raw");
+  ProtectFile(folder / "plugin.so", "the plug-in");
+  for (const char* name : {"plugin.so", "alias.raw", "link-to-plugin.raw"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) == "link-to-plugin.raw")
+      std::filesystem::create_symlink("plugin.so", folder / name);
+    try {
+      WriteFileAtomically(folder / name, "frame");
+      ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("it is the plug-in, which fxhost never writes over"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(FileText(folder / "plugin.so"), "code");
+  }
+  std::vector<std::string> files{"alias.raw", "fifo.json", "link-to-plugin.raw",
+                                 "link.json", "plugin.so", "real"};
+  if (made_device) files.insert(files.begin() + 4, "null");
+  EXPECT_EQ(folder.Files(), files);
 }
 
 }  // namespace

@@ -89,9 +89,11 @@ TEST(Progress, SummaryLineCountsDoneSkippedAndFailed) {
   frames[3].skipped = true;  // its output was there
   EXPECT_EQ(CountFrames(frames), (RunCounts{3, 1, 2}));
   // Frames per second over the frames rendered (done and failed), not the skipped ones.
-  EXPECT_EQ(SummaryLine(frames, 2.0), "fxhost: 6 frames: 3 done, 1 skipped, 2 failed; 2.00 s, 2.5 fps");
-  EXPECT_EQ(SummaryLine(frames, 3723), "fxhost: 6 frames: 3 done, 1 skipped, 2 failed; 1:02:03, 0.0 fps");
-  EXPECT_EQ(SummaryLine({}, 0), "fxhost: 0 frames: 0 done, 0 skipped, 0 failed; 0.00 s, 0.0 fps");
+  EXPECT_EQ(SummaryLine(CountFrames(frames), 2.0),
+            "fxhost: 6 frames: 3 done, 1 skipped, 2 failed; 2.00 s, 2.5 fps");
+  EXPECT_EQ(SummaryLine(CountFrames(frames), 3723),
+            "fxhost: 6 frames: 3 done, 1 skipped, 2 failed; 1:02:03, 0.0 fps");
+  EXPECT_EQ(SummaryLine(RunCounts{}, 0), "fxhost: 0 frames: 0 done, 0 skipped, 0 failed; 0.00 s, 0.0 fps");
 }
 
 TEST(Report, FramesAndSummary) {
@@ -99,7 +101,7 @@ TEST(Report, FramesAndSummary) {
       {0, true, 0, "", 0.5, "0, 8, 4x4, 0x0000abcd", "f_0.png", {}, 0.75},
       {1, false, 512, "Memory Error!", 0.25, "", "", {{"handles", 2}}},
   };
-  const RunInfo run{"p.so", {"fxhost", "render"}, 8, 4, 4, 24, 2, "f_#.png", ""};
+  const RunInfo run{"p.so", {"fxhost", "render"}, 8, 4, 4, 24, 2, "f_#.png", "", ""};
   const nlohmann::json report = ReportJson(run, frames, 2.0, {{"handles", 1}});
   EXPECT_EQ(report["frames"][1]["result"], 512);
   EXPECT_EQ(report["frames"][1]["held"]["handles"], 2);

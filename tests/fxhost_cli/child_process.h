@@ -59,6 +59,8 @@ class ChildProcess {
     return status_;
   }
 
+  pid_t pid() const { return pid_; }
+
   // What it has written so far.
   std::string Output() const {
     std::ifstream in(stderr_file_, std::ios::binary);

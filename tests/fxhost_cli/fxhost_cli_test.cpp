@@ -77,7 +77,7 @@ TEST(FxhostCli, BadInputIsOneLineBeforeAnyFileIsWritten) {
       {{"--set", "Missing Tile Layer=" + (folder / "in.png").string(), "--output", out, "--report",
         (folder / "." / "in.png").string()},
        "would overwrite an input file"},
-      {{"--output", out, "--report", ZELKRA_PLUGIN_CS5_PATH}, "would overwrite an input file"},
+      {{"--output", out, "--report", ZELKRA_PLUGIN_CS5_PATH}, "would overwrite the plug-in"},
       {{"--frames", "0-2", "--output", out, "--report", (folder / "f_0001.png").string()},
        "would overwrite an output of the run"},
       {{"--output", (folder / "f.tif").string(), "--report", (folder / "f.tif").string()},

@@ -166,6 +166,51 @@ TEST(ShotTruth, AMergeCallsAShotCompleteOnlyWhenItIs) {
                                          })};
        },
        2, "typed.json\": frame 1: \"render_seconds\" is a string, not a number"},
+      {"a report of a run cut short, without the shot's frames",
+       [](const TempFolder& f) {
+         RenderShot(f);
+         return std::vector<std::string>{"report", "merge",
+                                         ChangedReport(f, "cut.json", [](nlohmann::json& r) {
+                                           r["frames"].erase(3);
+                                           r["partial"] = true;
+                                         })};
+       },
+       1, "cut short (\"partial\": its run did not finish): \""},
+      {"a report with no frames, without the shot's frames",
+       [](const TempFolder& f) {
+         RenderShot(f);
+         return std::vector<std::string>{
+             "report", "merge",
+             ChangedReport(f, "none.json", [](nlohmann::json& r) { r["frames"] = nlohmann::json::array(); })};
+       },
+       1, "0 frames: 0 rendered"},
+      {"a task's share, the other task never ran: the frames the render recorded for the shot",
+       [](const TempFolder& f) {
+         const Outcome run =
+             Fxhost({"render", "--quiet", "--size", "32x18", "--frames", "0-3", "--share", "0/2", "--output",
+                     Path(f, "f_#.raw"), "--report", Path(f, "task0.json")});
+         EXPECT_EQ(run.status, 0) << run.err;
+         return std::vector<std::string>{"report", "merge", Path(f, "task0.json")};
+       },
+       1, "missing: 2-3\n"},
+      {"a frame number past any frame",
+       [](const TempFolder& f) {
+         RenderShot(f);
+         return std::vector<std::string>{
+             "report", "merge",
+             ChangedReport(f, "far.json", [](nlohmann::json& r) { r["frames"][0]["frame"] = 1e10; })};
+       },
+       2,
+       "far.json\": a frame entry's \"frame\" is 10000000000.0, not a whole number from -2147483648 to "
+       "2147483647"},
+      {"a merged report that cannot be written: its own exit status",
+       [](const TempFolder& f) {
+         RenderShot(f);
+         std::ofstream(f / "file") << "not a folder";
+         return std::vector<std::string>{"report", "merge", "--output", Path(f, "file/m.json"),
+                                         Path(f, "r.json")};
+       },
+       3, "cannot make the folder \""},
       {"a version of the wrong type",
        [](const TempFolder& f) {
          RenderShot(f);

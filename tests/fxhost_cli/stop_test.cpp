@@ -92,6 +92,16 @@ TEST_P(FxhostStop, AMovieStoppedLeavesNoFramesAndNoMovie) {
   fxhost.Signal(c.signal);
   EXPECT_EQ(fxhost.Wait(), c.exit_status) << fxhost.Output();
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"report.json", "stderr.txt"}));
+  // The log and the report agree that no frame is in a movie: none is kept.
+  std::ifstream in(folder / "report.json");
+  const nlohmann::json report = nlohmann::json::parse(in);
+  EXPECT_EQ(report["summary"]["succeeded"], 0);
+  EXPECT_EQ(report["summary"]["failed"], report["summary"]["frames"]);
+  const std::string said = fxhost.Output();
+  EXPECT_NE(said.find("no movie written: the run was stopped"), std::string::npos) << said;
+  EXPECT_NE(said.find(" frames: 0 done, 0 skipped, " + report["summary"]["failed"].dump() + " failed"),
+            std::string::npos)
+      << said;
 }
 
 // A run killed outright leaves its temporary files; the next run over the same outputs removes them and
@@ -128,6 +138,32 @@ TEST(FxhostKilled, TheNextRunRemovesTheTemporaryFilesLeft) {
         << again.Output();
     EXPECT_EQ(CountNamed(folder.path(), "." + c.output.substr(0, 2)), 0u);
     EXPECT_TRUE(std::filesystem::exists(folder / ".keep"));
+  }
+}
+
+// Two runs in one folder, whose output names are alike in their first 228 bytes or the same: neither
+// takes the other's temporary file, still being written, for a leftover of its own.
+TEST(FxhostRunsApart, ARunNeverRemovesAnotherRunsTemporaryFile) {
+  if (!FindProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  TempFolder folder("runs-apart");
+  const std::string alike(228, 'n');
+  for (const char* second : {"_b.mov", "_a.mov"}) {
+    SCOPED_TRACE(second);
+    // The first run's movie is its temporary file from the start to the end of the run.
+    ChildProcess first(ZELKRA_FXHOST_PATH,
+                       {"render", "--quiet", "--size", "160x90", "--frames", "0-199", "--output",
+                        (folder / (alike + "_a.mov")).string()},
+                       folder / "first.txt");
+    ASSERT_TRUE(WaitUntil([&] { return CountNamed(folder.path(), "." + alike.substr(0, 100)) >= 1; }));
+    ChildProcess other(
+        ZELKRA_FXHOST_PATH,
+        {"render", "--size", "160x90", "--frames", "0-1", "--output", (folder / (alike + second)).string()},
+        folder / "second.txt");
+    EXPECT_EQ(other.Wait(), 0) << other.Output();
+    EXPECT_EQ(other.Output().find("removed"), std::string::npos) << other.Output();
+    EXPECT_EQ(first.Wait(), 0) << first.Output();
+    EXPECT_TRUE(std::filesystem::exists(folder / (alike + "_a.mov")));
+    EXPECT_EQ(CountNamed(folder.path(), "."), 0u);
   }
 }
 

@@ -121,7 +121,13 @@ TEST_P(WriteFailure, FailsNamingTheFileAndTheReasonAndLeavesNothing) {
   const int status = fxhost.Wait();
   const std::string said = fxhost.Output();
 
-  if (trouble == Trouble::kFullDisk) {
+  if (c.merge) {
+    // A merged report not written has a status of its own, apart from the shot's state (1: incomplete).
+    EXPECT_EQ(status, 3) << said;
+    EXPECT_NE(said.find(trouble == Trouble::kFullDisk ? "No space left on device" : target.string()),
+              std::string::npos)
+        << said;
+  } else if (trouble == Trouble::kFullDisk) {
     // Written in full up to the disk's end: a run-time failure of the files, not bad input. A movie
     // whose header cannot be written fails as the run is set up, before any frame renders (exit 2).
     if (movie) {
