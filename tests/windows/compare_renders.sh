@@ -1,7 +1,9 @@
 #!/bin/sh
 # Renders the same frames with the native fxhost and plug-in and with the Windows fxhost.exe and .aex
 # under Wine, and requires the same pixels: identical per-frame checksums, in every depth, with and
-# without a gap layer, at whole and fractional Time. The 32-bit variant may differ in the last bit of
+# without a gap layer, at whole and fractional Time, through the smart render protocol and the classic
+# one (8 and 16-bit), and every classic frame equal to the smart frame. For the 64-bit variant also a
+# Premiere Pro session (--host premiere: no AEGP suites, classic, 8-bit), equal to the smart frames. The 32-bit variant may differ in the last bit of
 # float channels (its float compositing rounds once, from higher precision): its float frames whose
 # checksums differ are compared pixel by pixel from raw dumps, allowing 1 ulp per channel.
 # Also checks that fxhost.exe info reads the descriptor from the .aex's resource.
@@ -60,13 +62,22 @@ frames=0-8
 # Time runs 0 -> 5 over frames 0..8: whole and fractional moves.
 common="--size 64x48 --set Row=3 --set Column=4 --set Seed=7 --set Time=0@0,5@8 --frames $frames --quiet"
 failed=0
-for depth in 8 16 32; do
+# Protocol runs: "smart DEPTH", "classic DEPTH" (no float: the classic render has none) and, for the
+# 64-bit variant, "premiere 8".
+runs="smart:8 smart:16 smart:32 classic:8 classic:16"
+[ "$bits" = 64 ] && runs="$runs premiere:8"
+for run in $runs; do
+  protocol=${run%%:*} depth=${run#*:}
   for layer in none testcard:40x30; do
-    case_name="depth $depth, gap layer $layer"
-    set -- $common --depth "$depth"
+    case_name="$protocol, depth $depth, gap layer $layer"
+    case $protocol in
+      smart) set -- $common --depth "$depth" ;;
+      classic) set -- $common --depth "$depth" --render-protocol classic ;;
+      premiere) set -- $common --depth "$depth" --host premiere ;;
+    esac
     [ "$layer" = none ] || set -- "$@" --set "Missing Tile Layer=$layer"
-    native_report="$work/native_${depth}_${layer%%:*}.json"
-    windows_report="$work/windows_${depth}_${layer%%:*}.json"
+    native_report="$work/native_${protocol}_${depth}_${layer%%:*}.json"
+    windows_report="$work/windows_${protocol}_${depth}_${layer%%:*}.json"
 
     "$native_fxhost" render --plugin "$native_plugin" "$@" --output null --report "$native_report" ||
       fail "$case_name: native render failed"
@@ -78,6 +89,12 @@ for depth in 8 16 32; do
     checksums "$native_report" >"$work/native.txt"
     checksums "$windows_report" >"$work/windows.txt"
     [ -s "$work/native.txt" ] || fail "$case_name: no checksums in $native_report"
+    if [ "$protocol" != smart ]; then
+      # The same frames as the smart protocol's, natively.
+      checksums "$work/native_smart_${depth}_${layer%%:*}.json" >"$work/smart.txt"
+      cmp -s "$work/native.txt" "$work/smart.txt" ||
+        { echo "$case_name: not the smart protocol's frames"; diff "$work/smart.txt" "$work/native.txt"; failed=1; }
+    fi
     if cmp -s "$work/native.txt" "$work/windows.txt"; then
       echo "$case_name: $(wc -l <"$work/native.txt") frames identical"
       continue
