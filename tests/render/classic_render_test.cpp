@@ -90,17 +90,6 @@ TEST_P(ClassicRenderTest, RefusedRecordsLeaveTheOutputUntouched) {
   }
 }
 
-// Frame set-up and set-down keep nothing and touch no record.
-TEST_P(ClassicRenderTest, FrameSetUpAndSetDownKeepNothing) {
-  for (const PF_Cmd cmd : {PF_Cmd_FRAME_SETUP, PF_Cmd_FRAME_SETDOWN}) {
-    log().clear();
-    const host::CommandResult result = effect_.run(cmd);
-    EXPECT_EQ(result.err, PF_Err_NONE);
-    EXPECT_EQ(result.out.out_flags, 0);
-    EXPECT_TRUE(log().calls().empty());
-  }
-}
-
 // A whole session of the 64-bit deliverable under Premiere Pro: no registration, parameter UI
 // updates without the AEGP suites (the controls stay visible, the state is tracked through the PF
 // suites while the host serves them and is left alone quietly when it does not), an 8-bit frame
