@@ -47,6 +47,10 @@ void BuildCli(CLI::App& app, Options& options) {
   info->add_option("--plugin", options.plugin, plugin_help);
   info->add_option("--app-id", options.app_id, "Pose as the host with this application id (e.g. PrMr)")
       ->check(app_id_check);
+  info->add_option("--host", options.host,
+                   "Pose as this host: after-effects (default) or premiere (no AEGP suites: the parameters' "
+                   "visibility as Premiere Pro shows it)")
+      ->check(CLI::IsMember({"after-effects", "premiere"}));
   info->add_flag("--json", options.json, "The same as JSON (a valid starting point for render --params)");
   info->add_option("--set", options.sets,
                    "Set a parameter by name, as render does: the parameter list shows it")

@@ -64,20 +64,19 @@ void PlanFramesAndOutput(RenderPlan& plan) {
 // checked against the depth asked for before anything is read.
 void PlanHost(RenderPlan& plan) {
   const Options& options = plan.options;
-  const std::optional<host::HostProfile> profile = host::host_profile_named(options.host);
-  if (!profile) throw InputError("--host " + Quoted(options.host) + ": not a host fxhost knows");
-  host::EffectSettings settings = host::settings_for(*profile);
+  const host::HostProfile profile = HostProfileOf(options.host);
+  host::EffectSettings settings = host::settings_for(profile);
   if (!options.render_protocol.empty()) {
     const std::optional<host::RenderProtocol> protocol = host::protocol_named(options.render_protocol);
     if (!protocol)
       throw InputError("--render-protocol " + Quoted(options.render_protocol) + ": smart or classic");
-    if (*protocol == host::RenderProtocol::kSmart && profile->protocol != host::RenderProtocol::kSmart) {
+    if (*protocol == host::RenderProtocol::kSmart && profile.protocol != host::RenderProtocol::kSmart) {
       throw InputError("--render-protocol smart: --host " + options.host +
                        " has no smart rendering (SmartFX)");
     }
     settings.render_protocol = *protocol;
   }
-  if (options.depth && *options.depth > profile->deepest) {
+  if (options.depth && *options.depth > profile.deepest) {
     throw InputError("--depth " + std::to_string(host::bits_per_channel(*options.depth)) + ": --host " +
                      options.host + " renders in 8-bit only");
   }
@@ -87,8 +86,8 @@ void PlanHost(RenderPlan& plan) {
   }
   plan.host = settings;
   plan.deepest = settings.render_protocol == host::RenderProtocol::kClassic
-                     ? std::min(profile->deepest, host::PixelDepth::k16Bit)
-                     : profile->deepest;
+                     ? std::min(profile.deepest, host::PixelDepth::k16Bit)
+                     : profile.deepest;
   plan.run.host = options.host;
   plan.run.render_protocol = std::string(host::protocol_name(settings.render_protocol));
 }

@@ -1,6 +1,6 @@
-// fxhost render as another host and through the classic render protocol: the same frames as After
-// Effects' smart render, the host and protocol in the report, and what the host cannot render refused
-// in one line before any frame.
+// fxhost as another host and through the classic render protocol: the same frames as After Effects'
+// smart render, the host and protocol in the report, what the host cannot render refused in one line
+// before any frame, and the controls as the host shows them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,6 +84,25 @@ TEST(HostProtocolCli, WhatTheHostCannotRenderIsRefusedInOneLine) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;  // one line
     EXPECT_TRUE(folder.Files().empty());                           // no frame, no report
+  }
+}
+
+// The controls as each host shows them: After Effects hides Position and Fit while no Missing Tile Layer
+// is chosen; Premiere Pro serves no AEGP suite to hide them with, so they stay shown, and the updates
+// of the controls (with a setting made as a user makes it) succeed there too.
+TEST(HostProtocolCli, InfoShowsTheControlsAsEachHostDoes) {
+  for (const auto& [host, hidden] : {std::pair{"after-effects", true}, std::pair{"premiere", false}}) {
+    SCOPED_TRACE(host);
+    const Outcome run = Fxhost({"info", "--json", "--host", host, "--set", "Row=5"});
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    int seen = 0;
+    const nlohmann::json info = nlohmann::json::parse(run.out);
+    for (const auto& param : info["parameters"]) {
+      if (param["name"] != "Position" && param["name"] != "Fit") continue;
+      EXPECT_EQ(param["hidden"], hidden) << param["name"];
+      ++seen;
+    }
+    EXPECT_EQ(seen, 2);
   }
 }
 

@@ -44,6 +44,18 @@ grep -v '^Plug-in:' "$work/native_info.txt" | diff - "$work/info_shown.txt" ||
   fail "fxhost.exe info differs from the native one"
 grep -q "Zelkra15puzzle by Dorvanelo" "$work/info.txt" || { cat "$work/info.txt"; fail "info shows no descriptor"; }
 echo "info under Wine: as native, with the descriptor"
+if [ "$bits" = 64 ]; then
+  # Premiere Pro's parameter UI: global set-up without registration, the updates of the controls
+  # without the AEGP suites (a setting made as a user makes it), as native.
+  "$wine" "$bits" "$fxhost_exe" info --host premiere --set Row=5 --plugin "$(windows_path "$plugin_aex")" \
+    >"$work/premiere_info.txt" 2>&1 || { cat "$work/premiere_info.txt"; fail "fxhost.exe info --host premiere failed"; }
+  "$native_fxhost" info --host premiere --set Row=5 --plugin "$native_plugin" >"$work/native_premiere_info.txt" 2>&1 ||
+    fail "native fxhost info --host premiere failed"
+  tr -d '\r' <"$work/premiere_info.txt" | grep -v '^Plug-in:' >"$work/premiere_info_shown.txt"
+  grep -v '^Plug-in:' "$work/native_premiere_info.txt" | diff - "$work/premiere_info_shown.txt" ||
+    fail "fxhost.exe info --host premiere differs from the native one"
+  echo "info --host premiere under Wine: as native"
+fi
 
 # The per-frame checksum lines of a report, "FRAME, DEPTH, WxH, 0xCRC", one a line.
 checksums() {
@@ -86,6 +98,8 @@ for run in $runs; do
     status=$?
     [ $status -eq 0 ] || fail "$case_name: fxhost.exe render exited with $status"
 
+    # The session ends with nothing held: set-downs made, every frame's resources given back.
+    grep -q '"held_at_end": *{}' "$windows_report" || fail "$case_name: fxhost.exe still held something at the end"
     checksums "$native_report" >"$work/native.txt"
     checksums "$windows_report" >"$work/windows.txt"
     [ -s "$work/native.txt" ] || fail "$case_name: no checksums in $native_report"
