@@ -104,7 +104,8 @@ PF_Err SetUpRender(PF_InData* in_data, PF_OutData* out_data, PF_SmartRenderExtra
 PF_Err SetUpClassicRender(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                           PF_LayerDef* output, PuzzleInfo& info, RenderContext& context) {
   context = RenderContext{};
-  if (params == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  // The array holds the host's num_params entries: fewer than the effect declared cannot be read.
+  if (params == nullptr || in_data->num_params < kParamCount) return PF_Err_BAD_CALLBACK_PARAM;
   const PF_ParamDef* by_index[kParamCount] = {};
   for (int index = 0; index < kParamCount; ++index) {
     if (params[index] == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
