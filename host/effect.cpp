@@ -22,6 +22,18 @@ Effect::Effect(PF_EntryPointFunc entry_point, Session& session, EffectSettings s
       utils_(standard_util_callbacks()),
       controls_(session.ledger()) {
   session_.add_effect(effect_ref(), *this);
+  if (!settings_.aegp_suites) session_.suites().remove_family("AEGP ");
+}
+
+EffectSettings settings_for(const HostProfile& profile) {
+  EffectSettings settings;
+  settings.appl_id = profile.appl_id;
+  settings.version = profile.version;
+  settings.time_step = profile.time_step;
+  settings.time_scale = profile.time_scale;
+  settings.aegp_suites = profile.serves_aegp;
+  settings.render_protocol = profile.protocol;
+  return settings;
 }
 
 Effect::~Effect() {

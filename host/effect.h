@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/effect_controls.h"
+#include "host/host_profile.h"
 #include "host/module.h"
 #include "host/param_store.h"
 #include "host/session.h"
@@ -32,7 +33,14 @@ struct EffectSettings {
   A_long total_time = 300;
   A_u_long time_scale = 30;  // time units per second
   bool basic_suite = true;   // false: in_data carries no basic suite
+  // false: the session's AEGP suites are withdrawn when the effect is made (as Premiere Pro serves none)
+  bool aegp_suites = true;
+  RenderProtocol render_protocol = RenderProtocol::kSmart;  // how render_frame asks for frames
 };
+
+// The settings of an effect under `profile`: its application id, version, time values, suites and
+// render protocol.
+EffectSettings settings_for(const HostProfile& profile);
 
 // A command's time, when it is not the settings' (e.g. one frame of several rendered at once).
 struct CommandTime {

@@ -29,6 +29,10 @@ class FrameLayers {
   PF_Err checkout_layer_pixels(A_long checkout_id, PF_EffectWorld** pixels);
   PF_Err checkin_layer_pixels(A_long checkout_id);
   PF_Err checkout_output(PF_EffectWorld** output);
+  // The records the classic protocol hands over directly: the input as params[0] holds it (a test
+  // may have edited it), and the output world.
+  PF_EffectWorld& input_record() { return input_record_; }
+  PF_EffectWorld& output_record() { return output_.world(); }
   // Fills a layer parameter's definition with the frame's layer of that index (null data if none).
   void supply_layer(PF_ParamIndex index, PF_LayerDef& layer) const;
   // The frame's layer or output that `record` describes exactly, or null. No lock: the worlds are

@@ -1,6 +1,8 @@
 #include "host/render_frame.h"
 
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "host/frame_context.h"
 #include "host/smart_render_callbacks.h"
@@ -69,6 +71,57 @@ PF_RenderRequest default_request(const WorldBuffer& input) {
   return request;
 }
 
+// The classic protocol's params[]: each parameter's definition with its value at the frame's time,
+// a layer parameter with the frame's layer, params[0] with the input's record. The definitions
+// belong to the host and live for the frame's three commands.
+class ClassicParams {
+ public:
+  ClassicParams(Effect& effect, FrameLayers& layers, double seconds) : defs_(effect.params().size()) {
+    for (std::size_t i = 0; i < defs_.size(); ++i) {
+      const auto index = static_cast<PF_ParamIndex>(i);
+      effect.params().checkout(index, seconds, defs_[i]);
+      if (defs_[i].param_type == PF_Param_LAYER) layers.supply_layer(index, defs_[i].u.ld);
+    }
+    if (!defs_.empty()) defs_[0].u.ld = layers.input_record();
+    for (PF_ParamDef& def : defs_) pointers_.push_back(&def);
+  }
+  PF_ParamDef** get() { return pointers_.data(); }
+
+ private:
+  std::vector<PF_ParamDef> defs_;
+  std::vector<PF_ParamDef*> pointers_;
+};
+
+// Frame set-up, render and frame set-down of one frame (the render only when the set-up succeeds
+// and the request asks for it, the set-down whenever the set-up succeeded).
+RenderedFrame render_classic(Effect& effect, const FrameRequest& request, FrameContext& frame,
+                             CommandInputs& inputs) {
+  if (request.depth == PixelDepth::kFloat) {
+    throw std::invalid_argument("the classic render protocol has no float frames");
+  }
+  ClassicParams params(effect, frame.layers(),
+                       static_cast<double>(request.current_time) / static_cast<double>(request.time_scale));
+  inputs.params = params.get();
+  inputs.output = &frame.layers().output_record();
+  const CommandResult setup = effect.run(PF_Cmd_FRAME_SETUP, inputs);
+  std::optional<CommandResult> render;
+  std::optional<CommandResult> setdown;
+  if (setup.err == PF_Err_NONE) {
+    if (request.render) render = effect.run(PF_Cmd_RENDER, inputs);
+    setdown = effect.run(PF_Cmd_FRAME_SETDOWN, inputs);
+  }
+  frame.layers().release_checkouts();
+
+  RenderedFrame result(frame.layers().take_output());
+  result.protocol = RenderProtocol::kClassic;
+  result.pre_render = setup;
+  result.render = render;
+  result.frame_setdown = setdown;
+  result.progress = frame.progress().calls();
+  result.abort_calls = frame.progress().abort_calls();
+  return result;
+}
+
 }  // namespace
 
 RenderedFrame render_frame(Effect& effect, const FrameRequest& request) {
@@ -78,6 +131,9 @@ RenderedFrame render_frame(Effect& effect, const FrameRequest& request) {
   CommandInputs inputs;
   inputs.time = CommandTime{request.current_time, request.time_step, request.time_scale};
   inputs.frame = &frame;
+  if (effect.settings().render_protocol == RenderProtocol::kClassic) {
+    return render_classic(effect, request, frame, inputs);
+  }
 
   PF_PreRenderInput pre_input{};
   pre_input.output_request = request.output_request.value_or(default_request(*request.input));

@@ -1,6 +1,10 @@
-// Rendering one frame of an effect the way the application does it: smart pre-render, then smart
-// render, with the pre-render data carried from one to the other and released afterwards, the
-// layers delivered in the frame's depth and an output world the host allocates.
+// Rendering one frame of an effect the way the application does it, in the effect's render protocol
+// (EffectSettings::render_protocol). Smart: pre-render, then smart render, with the pre-render data
+// carried from one to the other and released afterwards. Classic: frame set-up, render and frame
+// set-down, each with params[] holding every parameter's value at the frame's time (keyframes
+// included), params[0] the input layer and a layer parameter its layer, and the output world as the
+// output argument. Either way the layers are delivered in the frame's depth and the host allocates
+// the output world.
 //
 // render_frame may be called from several threads at once on one Effect: each frame has its own
 // in/out records, extras, worlds and layer checkouts; the module, the parameter store (only read)
@@ -90,6 +94,8 @@ struct LayerCheckoutCall {
 struct RenderedFrame {
   explicit RenderedFrame(WorldBuffer output_world) : output(std::move(output_world)) {}
 
+  RenderProtocol protocol = RenderProtocol::kSmart;  // the protocol the frame was rendered in
+  // Pre-render, or in the classic protocol frame set-up.
   CommandResult pre_render;
   // The pre-render output as the plug-in left it (pre_render_data is freed by now: only its value).
   PF_PreRenderOutput pre_render_output = {};
@@ -99,21 +105,28 @@ struct RenderedFrame {
   std::vector<std::byte> settings_after_render;
   std::vector<LayerCheckoutCall> layer_checkouts;
 
-  // Absent when the frame was not rendered (pre-render failed, or the request said so).
+  // Absent when the frame was not rendered (pre-render or frame set-up failed, or the request said so).
   std::optional<CommandResult> render;
+  // The classic protocol's frame set-down, sent whenever frame set-up succeeded.
+  std::optional<CommandResult> frame_setdown;
   // Each progress call of the render, (current, total), kept when the test hooks ask.
   std::vector<std::pair<A_long, A_long>> progress;
   long abort_calls = 0;
   WorldBuffer output;
 
-  // The pre-render's error, else the render's.
-  PF_Err err() const { return pre_render.err != PF_Err_NONE ? pre_render.err : render ? render->err : 0; }
+  // The first error of pre-render (or frame set-up), render and frame set-down.
+  PF_Err err() const {
+    if (pre_render.err != PF_Err_NONE) return pre_render.err;
+    if (render && render->err != PF_Err_NONE) return render->err;
+    return frame_setdown ? frame_setdown->err : PF_Err_NONE;
+  }
 };
 
-// Runs pre-render and, unless it fails or the request says otherwise, render for one frame. Reaches
-// the fault plan's kFirstFrameMark first.
-// Throws std::invalid_argument without an input, WorldSizeError for an output size the host
-// refuses.
+// Runs pre-render (or frame set-up) and, unless it fails or the request says otherwise, render for
+// one frame; in the classic protocol frame set-down follows a successful set-up. Reaches the fault
+// plan's kFirstFrameMark first.
+// Throws std::invalid_argument without an input or for a float frame in the classic protocol (which
+// knows 8 and 16-bit only), WorldSizeError for an output size the host refuses.
 RenderedFrame render_frame(Effect& effect, const FrameRequest& request);
 
 }  // namespace host

@@ -17,6 +17,11 @@ void SuiteRegistry::remove(std::string_view name, int32_t version) {
   if (it != tables_.end()) tables_.erase(it);
 }
 
+void SuiteRegistry::remove_family(std::string_view prefix) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(tables_, [prefix](const auto& entry) { return entry.first.first.starts_with(prefix); });
+}
+
 const void* SuiteRegistry::find(std::string_view name, int32_t version) const {
   std::lock_guard lock(mutex_);
   auto it = tables_.find(std::pair{std::string(name), version});

@@ -18,6 +18,8 @@ class SuiteRegistry {
   void add(std::string name, int32_t version, const void* table);
   // Withdraws a suite, so acquiring it fails as with a host that lacks it.
   void remove(std::string_view name, int32_t version);
+  // Withdraws every suite whose name begins with `prefix` ("AEGP ": a host without the AEGP suites).
+  void remove_family(std::string_view prefix);
   // The table of (name, version), or null.
   const void* find(std::string_view name, int32_t version) const;
 

@@ -47,6 +47,10 @@ void BuildCli(CLI::App& app, Options& options) {
   info->add_option("--plugin", options.plugin, plugin_help);
   info->add_option("--app-id", options.app_id, "Pose as the host with this application id (e.g. PrMr)")
       ->check(app_id_check);
+  info->add_option("--host", options.host,
+                   "Pose as this host: after-effects (default) or premiere (no AEGP suites: the parameters' "
+                   "visibility as Premiere Pro shows it)")
+      ->check(CLI::IsMember({"after-effects", "premiere"}));
   info->add_flag("--json", options.json, "The same as JSON (a valid starting point for render --params)");
   info->add_option("--set", options.sets,
                    "Set a parameter by name, as render does: the parameter list shows it")
@@ -137,6 +141,18 @@ void BuildCli(CLI::App& app, Options& options) {
   AddColourOptions(*render, options);
   render->add_option("--app-id", options.app_id, "Pose as the host with this application id (e.g. PrMr)")
       ->check(app_id_check);
+  render
+      ->add_option(
+          "--host", options.host,
+          "Pose as this host, as its documentation describes it: after-effects (default) or premiere "
+          "(Premiere Pro: application id PrMr, version 13.4, 59.94 fps unless --fps or a movie "
+          "says otherwise, no AEGP suites, the classic render protocol, 8-bit only)")
+      ->check(CLI::IsMember({"after-effects", "premiere"}));
+  render
+      ->add_option("--render-protocol", options.render_protocol,
+                   "How frames are asked for: smart (pre-render and smart render, After Effects' default) or "
+                   "classic (frame set-up, render and set-down, as hosts without SmartFX send; 8 and 16-bit)")
+      ->check(CLI::IsMember({"smart", "classic"}));
   render->add_flag("--skip-existing", options.skip_existing,
                    "Do not render frames whose output file exists (resuming an interrupted run)");
   auto* share = render->add_option_function<std::string>(
@@ -156,6 +172,8 @@ void BuildCli(CLI::App& app, Options& options) {
   render->callback([&options] {
     options.command = "render";
     options.size = ParseImageSize(options.size_text);
+    // Premiere Pro's frames carry NTSC time values: 1001 of 60000 units a frame.
+    if (options.host == "premiere" && !options.fps_given) options.fps = 60000.0 / 1001.0;
   });
   AddReportCommands(app, options);
 }

@@ -18,10 +18,12 @@
 namespace fxhost {
 
 struct Options {
-  std::string command;  // "info", "render", "faults" or "report merge"
-  std::string plugin;   // the plug-in library
-  std::string app_id;   // four characters, "" for the host library's own
-  bool json = false;    // info --json
+  std::string command;                 // "info", "render", "faults" or "report merge"
+  std::string plugin;                  // the plug-in library
+  std::string app_id;                  // four characters, "" for the host library's own (or --host's)
+  std::string host = "after-effects";  // render: the host to pose as (host::host_profile_named)
+  std::string render_protocol;         // render: "smart" or "classic"; "" for the host's own
+  bool json = false;                   // info --json
 
   // render
   std::string layer;  // "" for the test card

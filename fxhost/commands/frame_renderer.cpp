@@ -27,11 +27,17 @@ HeldResources HeldIncrease(const HeldResources& after, const HeldResources& befo
 }
 
 std::string FrameFailureMessage(const host::RenderedFrame& frame) {
+  const bool classic = frame.protocol == host::RenderProtocol::kClassic;
   if (frame.pre_render.err != PF_Err_NONE) {
     const std::string message = frame.pre_render.return_msg();
-    return message.empty() ? "pre-render failed" : message;
+    return message.empty() ? (classic ? "frame set-up failed" : "pre-render failed") : message;
   }
-  return frame.render ? frame.render->return_msg() : std::string();
+  if (frame.render && frame.render->err != PF_Err_NONE) return frame.render->return_msg();
+  if (frame.frame_setdown) {
+    const std::string message = frame.frame_setdown->return_msg();
+    return message.empty() ? "frame set-down failed" : message;
+  }
+  return std::string();
 }
 
 // The worlds of the layers that change from frame to frame, one slot per layer (empty for still

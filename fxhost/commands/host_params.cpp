@@ -5,7 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "fxhost/core/input_error.h"
+#include "fxhost/core/quoted.h"
+
 namespace fxhost {
+
+host::HostProfile HostProfileOf(const std::string& name) {
+  const std::optional<host::HostProfile> profile = host::host_profile_named(name);
+  if (!profile) throw InputError("--host " + Quoted(name) + ": after-effects or premiere");
+  return *profile;
+}
 namespace {
 
 // The popup's choices, given to the host as one string "First|Second|...".

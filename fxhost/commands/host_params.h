@@ -3,14 +3,19 @@
 // the user's settings handed to the host. Nothing here knows any particular effect.
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "fxhost/cli/param_info.h"
 #include "fxhost/cli/param_setting.h"
 #include "fxhost/frames/time_base.h"
+#include "host/host_profile.h"
 #include "host/param_store.h"
 
 namespace fxhost {
+
+// The host --host names ("after-effects", "premiere"); throws InputError for another name.
+host::HostProfile HostProfileOf(const std::string& name);
 
 // Every declared parameter after the input layer (index 0), in index order. A parameter of a type
 // fxhost cannot set is left out.

@@ -37,7 +37,7 @@ void ChangeAsUser(PluginSession& plugin, std::span<const ParamSetting> settings,
 
 int InfoCommand(const Options& options, std::ostream& out) {
   const TimeBase time = TimeBaseForFps(options.fps);
-  host::EffectSettings settings;
+  host::EffectSettings settings = host::settings_for(HostProfileOf(options.host));
   if (!options.app_id.empty()) settings.appl_id = host::app_id_from_code(options.app_id);
   settings.time_step = time.time_step;
   settings.time_scale = time.time_scale;

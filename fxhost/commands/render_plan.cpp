@@ -18,6 +18,7 @@
 #include "fxhost/frames/frame_list.h"
 #include "fxhost/frames/report_merge.h"
 #include "host/app_id.h"
+#include "host/host_profile.h"
 
 namespace fxhost {
 namespace {
@@ -63,9 +64,41 @@ void PlanFramesAndOutput(RenderPlan& plan) {
   if (plan.output.kind == OutputKind::kImages && plan.output.format != FileFormat::kRaw) PrepareImageFiles();
 }
 
+// The host fxhost poses as, the protocol it asks for frames in and the deepest depth they give,
+// checked against the depth asked for before anything is read.
+void PlanHost(RenderPlan& plan) {
+  const Options& options = plan.options;
+  const host::HostProfile profile = HostProfileOf(options.host);
+  host::EffectSettings settings = host::settings_for(profile);
+  if (!options.render_protocol.empty()) {
+    const std::optional<host::RenderProtocol> protocol = host::protocol_named(options.render_protocol);
+    if (!protocol)
+      throw InputError("--render-protocol " + Quoted(options.render_protocol) + ": smart or classic");
+    if (*protocol == host::RenderProtocol::kSmart && profile.protocol != host::RenderProtocol::kSmart) {
+      throw InputError("--render-protocol smart: --host " + options.host +
+                       " has no smart rendering (SmartFX)");
+    }
+    settings.render_protocol = *protocol;
+  }
+  if (options.depth && *options.depth > profile.deepest) {
+    throw InputError("--depth " + std::to_string(host::bits_per_channel(*options.depth)) + ": --host " +
+                     options.host + " renders in 8-bit only");
+  }
+  if (options.depth == host::PixelDepth::kFloat &&
+      settings.render_protocol == host::RenderProtocol::kClassic) {
+    throw InputError("--depth 32: the classic render protocol renders in 8 or 16-bit (float needs smart)");
+  }
+  plan.host = settings;
+  plan.deepest = settings.render_protocol == host::RenderProtocol::kClassic
+                     ? std::min(profile.deepest, host::PixelDepth::k16Bit)
+                     : profile.deepest;
+  plan.run.host = options.host;
+  plan.run.render_protocol = std::string(host::protocol_name(settings.render_protocol));
+}
+
 void LoadPlugin(const RenderPlan& plan, RenderInputs& inputs) {
   const Options& options = plan.options;
-  host::EffectSettings settings;
+  host::EffectSettings settings = plan.host;
   if (!options.app_id.empty()) settings.appl_id = host::app_id_from_code(options.app_id);
   settings.time_step = plan.time.time_step;
   settings.time_scale = plan.time.time_scale;
@@ -130,6 +163,7 @@ RenderPlan PlanRender(const Options& given, std::span<const std::string> command
   if (!defaults_note.empty()) Note(plan, err, defaults_note);
   const Options& options = plan.options;
   plan.run = CommandLineRun(options, command_line);
+  PlanHost(plan);
   PlanFramesAndOutput(plan);
   if (plan.frames.empty()) return plan;
   LoadPlugin(plan, inputs);
@@ -152,6 +186,12 @@ RenderPlan PlanRender(const Options& given, std::span<const std::string> command
   plan.width = first.width();
   plan.height = first.height();
   plan.depth = RenderDepth(options, inputs.layers[0]);
+  if (plan.depth > plan.deepest) {
+    plan.depth = plan.deepest;
+    Note(plan, err,
+         "rendering in " + std::to_string(host::bits_per_channel(plan.depth)) + "-bit, the deepest --host " +
+             options.host + " with the " + plan.run.render_protocol + " render protocol gives");
+  }
   plan.colour = ChooseColour(options, inputs.layers, plan.output, plan.depth);
   plugin.effect().settings().width = plan.width;
   plugin.effect().settings().height = plan.height;

@@ -35,6 +35,8 @@ struct RenderPlan {
   int jobs = 1;                    // frames rendering at once, within the memory budget
   std::uint64_t frame_budget = 0;  // what one frame's buffers may take
   RunInfo run;                     // the report's account of the run
+  host::EffectSettings host;       // the host posed as: application, time values, suites, protocol
+  host::PixelDepth deepest = host::PixelDepth::kFloat;  // the deepest depth that host and protocol give
 };
 
 // What a render reads and changes as its frames render: the plug-in instance and the layers, whose

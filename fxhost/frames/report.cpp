@@ -20,9 +20,11 @@ nlohmann::json FrameResultJson(const FrameResult& frame) {
 }
 
 nlohmann::json RunJson(const RunInfo& run) {
-  nlohmann::json json = {{"plugin", run.plugin}, {"command", run.command}, {"depth", run.depth},
-                         {"width", run.width},   {"height", run.height},   {"fps", run.fps},
-                         {"jobs", run.jobs},     {"output", run.output}};
+  nlohmann::json json = {{"plugin", run.plugin}, {"command", run.command},
+                         {"depth", run.depth},   {"width", run.width},
+                         {"height", run.height}, {"fps", run.fps},
+                         {"jobs", run.jobs},     {"output", run.output},
+                         {"host", run.host},     {"render_protocol", run.render_protocol}};
   if (!run.shot_frames.empty()) json["shot_frames"] = run.shot_frames;
   return json;
 }

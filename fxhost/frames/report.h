@@ -41,6 +41,8 @@ struct RunInfo {
   double fps = 24;
   int jobs = 1;
   std::string output;
+  std::string host = "after-effects";     // the host fxhost posed as (--host)
+  std::string render_protocol = "smart";  // how it asked for frames (--render-protocol)
   std::string stopped_by;  // the signal that stopped the run ("SIGTERM"), "" when it ran to the end
   // The whole shot's frames ("0-239") when the run renders a share of them (--share), so that a merge
   // of the tasks' reports knows every frame of the shot, even those of a task that never reported.

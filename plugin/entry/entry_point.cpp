@@ -34,6 +34,11 @@ PF_Err Dispatch(PF_Cmd cmd, PF_InData* in_data, PF_OutData* out_data, PF_ParamDe
     case PF_Cmd_USER_CHANGED_PARAM:
     case PF_Cmd_UPDATE_PARAMS_UI:
       return UserChangedParam(in_data, out_data, params, output, extra);
+    case PF_Cmd_FRAME_SETUP:
+    case PF_Cmd_FRAME_SETDOWN:
+      return PF_Err_NONE;  // the classic render keeps no frame data between the three commands
+    case PF_Cmd_RENDER:
+      return ClassicRender(in_data, out_data, params, output);
     case PF_Cmd_SMART_PRE_RENDER:
       return SmartPreRender(in_data, out_data, static_cast<PF_PreRenderExtra*>(extra));
     case PF_Cmd_SMART_RENDER:

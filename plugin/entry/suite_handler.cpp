@@ -11,11 +11,17 @@ SuiteHandler::~SuiteHandler() {
 }
 
 const void* SuiteHandler::Acquire(const char* name, int32_t version, int slot) {
-  if (slot < 0) throw PF_Err(PF_Err_BAD_CALLBACK_PARAM);  // not a suite of this host generation
+  const void* suite = AcquireIfServed(name, version, slot);
+  if (suite == nullptr) throw PF_Err(PF_Err_BAD_CALLBACK_PARAM);
+  return suite;
+}
+
+const void* SuiteHandler::AcquireIfServed(const char* name, int32_t version, int slot) {
+  if (slot < 0) return nullptr;  // not a suite of this host generation
   if (slots_[slot] != nullptr) return slots_[slot];
   const void* suite = nullptr;
   const SPErr err = basic_->AcquireSuite(name, version, &suite);
-  if (err != kSPNoError || suite == nullptr) throw PF_Err(PF_Err_BAD_CALLBACK_PARAM);
+  if (err != kSPNoError || suite == nullptr) return nullptr;
   slots_[slot] = suite;
   return suite;
 }

@@ -48,6 +48,14 @@ class SuiteHandler {
   const PF_SamplingFloatSuite1* SamplingFloatSuite() {
     return Get<PF_SamplingFloatSuite1>(kPFSamplingFloatSuite, kPFSamplingFloatSuiteVersion1);
   }
+  // The same two suites where the host may lawfully not serve them (Premiere Pro's parameter UI):
+  // null instead of a thrown error code.
+  const PF_HandleSuite1* HandleSuiteIfServed() {
+    return GetIfServed<PF_HandleSuite1>(kPFHandleSuite, variant::kHandleSuiteVersion);
+  }
+  const PF_ParamUtilsSuite1* ParamUtilsSuiteIfServed() {
+    return GetIfServed<PF_ParamUtilsSuite1>(kPFParamUtilsSuite, variant::kParamUtilsSuiteVersion);
+  }
 #if ZELKRA_VARIANT_32BIT
   const PF_ANSISuite1* ANSISuite() {
     return Get<PF_ANSISuite1>(kPFANSISuite, kPFANSISuiteVersion1);
@@ -59,8 +67,14 @@ class SuiteHandler {
   const Suite* Get(const char* name, int32_t version) {
     return static_cast<const Suite*>(Acquire(name, version, KnownSuiteSlot(name, version)));
   }
+  template <typename Suite>
+  const Suite* GetIfServed(const char* name, int32_t version) {
+    return static_cast<const Suite*>(AcquireIfServed(name, version, KnownSuiteSlot(name, version)));
+  }
   // Returns the suite in `slot`, acquiring it first if needed; throws 516 when the host refuses it.
   const void* Acquire(const char* name, int32_t version, int slot);
+  // The same, with null when the host refuses it.
+  const void* AcquireIfServed(const char* name, int32_t version, int slot);
 
   const SPBasicSuite* basic_;
   const void* slots_[kKnownSuiteCount];

@@ -3,7 +3,8 @@
 // "Position" and "Fit" are shown only while the Missing Tile Layer delivers pixels, and the change
 // never enters the host's undo history. The sequence data keeps the host's parameter-state record:
 // when the host reports a change against it, a new record replaces it. Every call asks the host to
-// refresh the effect's controls.
+// refresh the effect's controls. Under Premiere Pro, which serves no AEGP suite, only the change
+// tracking and the refresh remain.
 #include "entry/new_handle.h"
 #include "entry/plugin_data.h"
 #include "entry/suite_handler.h"
@@ -131,9 +132,8 @@ PF_Err StoreCurrentState(PF_InData* in_data, PF_OutData* out_data, const PF_Para
 
 // Replaces the stored state record when the host reports a change. A failure is shown to the user
 // as "ERROR".
-PF_Err TrackParamState(PF_InData* in_data, PF_OutData* out_data, SuiteHandler& suites) {
-  const PF_ParamUtilsSuite1* param_utils = suites.ParamUtilsSuite();
-  const PF_HandleSuite1* handle_suite = suites.HandleSuite();
+PF_Err TrackParamState(PF_InData* in_data, PF_OutData* out_data, const PF_ParamUtilsSuite1* param_utils,
+                       const PF_HandleSuite1* handle_suite) {
   bool changed = false;
   PF_Err err = ParamsChanged(in_data, param_utils, handle_suite, &changed);
   if (err == PF_Err_NONE && changed) err = StoreCurrentState(in_data, out_data, param_utils, handle_suite);
@@ -156,9 +156,26 @@ PF_Err UpdateParamsUi(PF_InData* in_data, PF_OutData* out_data) {
   bool chosen = false;
   if (err == PF_Err_NONE) err = MissingTileLayerChosen(in_data, &chosen);
   if (err == PF_Err_NONE) err = ShowPositionAndFit(suites.DynamicStreamSuite(), refs, chosen);
-  if (err == PF_Err_NONE) err = TrackParamState(in_data, out_data, suites);
+  if (err == PF_Err_NONE)
+    err = TrackParamState(in_data, out_data, suites.ParamUtilsSuite(), suites.HandleSuite());
   err = refs.Release(err);
 
+  out_data->out_flags |= PF_OutFlag_REFRESH_UI;
+  return err;
+}
+
+// Premiere Pro serves no AEGP suite, so the effect cannot reach its controls' streams: "Position"
+// and "Fit" stay visible, and the layer is not looked at. The change tracking needs only PF suites:
+// it runs when the host serves both, and is left out quietly when it does not. The controls are
+// refreshed as under After Effects.
+PF_Err UpdateParamsUiWithoutAegp(PF_InData* in_data, PF_OutData* out_data) {
+  SuiteHandler suites(in_data->pica_basicP);
+  const PF_ParamUtilsSuite1* param_utils = suites.ParamUtilsSuiteIfServed();
+  const PF_HandleSuite1* handle_suite = param_utils != nullptr ? suites.HandleSuiteIfServed() : nullptr;
+  PF_Err err = PF_Err_NONE;
+  if (param_utils != nullptr && handle_suite != nullptr) {
+    err = TrackParamState(in_data, out_data, param_utils, handle_suite);
+  }
   out_data->out_flags |= PF_OutFlag_REFRESH_UI;
   return err;
 }
@@ -167,5 +184,6 @@ PF_Err UpdateParamsUi(PF_InData* in_data, PF_OutData* out_data) {
 
 PF_Err UserChangedParam(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* /*params*/[],
                         PF_LayerDef* /*output*/, void* /*extra*/) {
+  if (in_data->appl_id == PF_APPL_ID_PREMIERE) return UpdateParamsUiWithoutAegp(in_data, out_data);
   return UpdateParamsUi(in_data, out_data);
 }

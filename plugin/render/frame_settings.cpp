@@ -14,6 +14,19 @@ void FoldNegativeTime(PuzzleInfo& info) {
   FoldNegativeTime(info.time, info.seed);
 }
 
+FrameParamValues FrameValuesOf(const PF_ParamDef* const (&by_index)[kParamCount]) {
+  FrameParamValues v{};
+  v.time = by_index[kParamTime]->u.fs_d.value;
+  v.missing_tile = by_index[kParamMissingTile]->u.fd.value;
+  v.seed = by_index[kParamSeed]->u.sd.value;
+  v.rows = by_index[kParamRow]->u.sd.value;
+  v.columns = by_index[kParamColumn]->u.sd.value;
+  v.return_flag = by_index[kParamReturn]->u.bd.value;
+  v.position = by_index[kParamPosition]->u.pd.value;
+  v.fit = by_index[kParamFit]->u.bd.value;
+  return v;
+}
+
 PuzzleInfo MakePuzzleInfo(const FrameParamValues& values) {
   PuzzleInfo info{};
   info.time = values.time;

@@ -1,6 +1,7 @@
 // Frame settings from checked-out parameter values, and the rectangle union of pre-render.
 #pragma once
 
+#include "params/param_ids.h"
 #include "pf_host_interface.h"
 #include "render/puzzle_info.h"
 
@@ -13,6 +14,10 @@ struct FrameParamValues {
   A_long position;     // popup choice
   A_long fit;          // checkbox
 };
+
+// The values of the record's eight parameters, from their definitions indexed by parameter index
+// (by_index[0], the input layer, and [3], the Missing Tile Layer, are not read).
+FrameParamValues FrameValuesOf(const PF_ParamDef* const (&by_index)[kParamCount]);
 
 // The record for these values: cleared, filled, a negative Time folded. Row and Column are kept
 // as set (the render clamps them).

@@ -1,5 +1,8 @@
 #include "render/render_setup.h"
 
+#include "params/param_ids.h"
+#include "render/frame_settings.h"
+
 namespace {
 
 // The depth of a pixel format, and its bytes per pixel; false for any other format.
@@ -33,6 +36,40 @@ void ClearWorld(PF_EffectWorld& world, int32_t bytes_per_pixel) {
   }
 }
 
+// What both doors share once they hold the two worlds and know the depth: the context filled,
+// unsuitable worlds refused, the output cleared.
+PF_Err PrepareWorlds(PF_InData* in_data, PF_OutData* out_data, PF_EffectWorld* input, PF_EffectWorld* output,
+                     PixelDepth depth, int32_t bytes_per_pixel, RenderContext& context) {
+  context.in_data = in_data;
+  context.out_data = out_data;
+  context.input = input;
+  context.output = output;
+  context.depth = depth;
+  context.width = input->width;
+  context.height = input->height;
+  // Row strides in pixels, as the later stages read the worlds.
+  const int32_t input_stride = input->rowbytes / bytes_per_pixel;
+  const int32_t output_stride = output->rowbytes / bytes_per_pixel;
+  if (input_stride < context.width || output_stride < context.width) {
+    return kRenderErrUnsuitableWorld;
+  }
+  if (input->height != output->height) return kRenderErrUnsuitableWorld;
+
+  // Transparent black everywhere, whatever the depth. Should the host's fill fail, the output is
+  // cleared here instead: the frame is drawn onto it, and what shows between the tiles must not be
+  // whatever the world held before.
+  const PF_Pixel transparent = {0, 0, 0, 0};
+  if (in_data->utils->fill(in_data->effect_ref, &transparent, nullptr, output) != PF_Err_NONE) {
+    ClearWorld(*output, bytes_per_pixel);
+  }
+  return PF_Err_NONE;
+}
+
+// A world record the host handed over: present, and with pixels unless it is empty.
+bool IsWorld(const PF_EffectWorld* world) {
+  return world != nullptr && (world->data != nullptr || world->width <= 0 || world->height <= 0);
+}
+
 }  // namespace
 
 PF_Err SetUpRender(PF_InData* in_data, PF_OutData* out_data, PF_SmartRenderExtra* extra, SuiteHandler& suites,
@@ -56,31 +93,32 @@ PF_Err SetUpRender(PF_InData* in_data, PF_OutData* out_data, PF_SmartRenderExtra
     err = world_suite2.suite()->PF_GetPixelFormat(input, &format);
   }
 
+  PixelDepth depth = kPixelDepth8;
   int32_t bytes_per_pixel = 0;
-  if (err != PF_Err_NONE || !DepthOfFormat(format, context.depth, bytes_per_pixel)) {
+  if (err != PF_Err_NONE || !DepthOfFormat(format, depth, bytes_per_pixel)) {
     return PF_Err_BAD_CALLBACK_PARAM;
   }
+  return PrepareWorlds(in_data, out_data, input, output, depth, bytes_per_pixel, context);
+}
 
-  context.in_data = in_data;
-  context.out_data = out_data;
-  context.input = input;
-  context.output = output;
-  context.width = input->width;
-  context.height = input->height;
-  // Row strides in pixels, as the later stages read the worlds.
-  const int32_t input_stride = input->rowbytes / bytes_per_pixel;
-  const int32_t output_stride = output->rowbytes / bytes_per_pixel;
-  if (input_stride < context.width || output_stride < context.width) {
-    return kRenderErrUnsuitableWorld;
+PF_Err SetUpClassicRender(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
+                          PF_LayerDef* output, PuzzleInfo& info, RenderContext& context) {
+  context = RenderContext{};
+  // The array holds the host's num_params entries: fewer than the effect declared cannot be read.
+  if (params == nullptr || in_data->num_params < kParamCount) return PF_Err_BAD_CALLBACK_PARAM;
+  const PF_ParamDef* by_index[kParamCount] = {};
+  for (int index = 0; index < kParamCount; ++index) {
+    if (params[index] == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+    by_index[index] = params[index];
   }
-  if (input->height != output->height) return kRenderErrUnsuitableWorld;
+  PF_EffectWorld* input = &params[kParamInputLayer]->u.ld;
+  if (!IsWorld(input) || !IsWorld(output)) return PF_Err_BAD_CALLBACK_PARAM;
+  // The classic render knows two depths, told by the worlds' deep flag; the input and the output
+  // share one, or neither could be read as the other's pixel type.
+  const bool deep = (input->world_flags & PF_WorldFlag_DEEP) != 0;
+  if (deep != ((output->world_flags & PF_WorldFlag_DEEP) != 0)) return PF_Err_BAD_CALLBACK_PARAM;
 
-  // Transparent black everywhere, whatever the depth. Should the host's fill fail, the output is
-  // cleared here instead: the frame is drawn onto it, and what shows between the tiles must not be
-  // whatever the world held before.
-  const PF_Pixel transparent = {0, 0, 0, 0};
-  if (in_data->utils->fill(in_data->effect_ref, &transparent, nullptr, output) != PF_Err_NONE) {
-    ClearWorld(*output, bytes_per_pixel);
-  }
-  return PF_Err_NONE;
+  info = MakePuzzleInfo(FrameValuesOf(by_index));
+  return PrepareWorlds(in_data, out_data, input, output, deep ? kPixelDepth16 : kPixelDepth8,
+                       deep ? int32_t(sizeof(PF_Pixel16)) : int32_t(sizeof(PF_Pixel)), context);
 }

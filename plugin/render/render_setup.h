@@ -32,3 +32,12 @@ inline constexpr PF_Err kRenderErrUnsuitableWorld = 255;
 // and clears the output to transparent black. On any refusal the output is left as it was.
 PF_Err SetUpRender(PF_InData* in_data, PF_OutData* out_data, PF_SmartRenderExtra* extra, SuiteHandler& suites,
                    WorldSuite2Hold& world_suite2, PuzzleInfo** info, RenderContext& context);
+
+// The classic render's set-up: the frame settings into info from the values in params[] (a negative
+// Time folded as pre-render folds it), the input from params[0], the output as the host passes it;
+// the depth from the worlds' deep flag (8 or 16-bit; the classic render has no float). Then as
+// SetUpRender: unsuitable worlds refused, the output cleared. A missing parameter (or num_params
+// short of the effect's), a missing world, or worlds of two depths, is PF_Err_BAD_CALLBACK_PARAM with
+// the output left as it was.
+PF_Err SetUpClassicRender(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
+                          PF_LayerDef* output, PuzzleInfo& info, RenderContext& context);

@@ -16,17 +16,11 @@ constexpr PF_ParamIndex kCheckoutOrder[kSlotCount] = {kParamTime,     kParamMiss
                                                       kParamRow,      kParamColumn,      kParamReturn,
                                                       kParamPosition, kParamFit};
 
+// The record's values from the checkouts, read as definitions by parameter index.
 FrameParamValues ValuesOf(const ParamCheckout (&params)[kSlotCount]) {
-  FrameParamValues v{};
-  v.time = params[kTime].def().u.fs_d.value;
-  v.missing_tile = params[kMissingTile].def().u.fd.value;
-  v.seed = params[kSeed].def().u.sd.value;
-  v.rows = params[kRow].def().u.sd.value;
-  v.columns = params[kColumn].def().u.sd.value;
-  v.return_flag = params[kReturn].def().u.bd.value;
-  v.position = params[kPosition].def().u.pd.value;
-  v.fit = params[kFit].def().u.bd.value;
-  return v;
+  const PF_ParamDef* by_index[kParamCount] = {};
+  for (int slot = 0; slot < kSlotCount; ++slot) by_index[kCheckoutOrder[slot]] = &params[slot].def();
+  return FrameValuesOf(by_index);
 }
 
 }  // namespace

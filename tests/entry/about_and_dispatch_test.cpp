@@ -25,8 +25,9 @@ TEST_P(AboutAndDispatch, AboutWritesTheVariantsTextAndReleasesWhatItTook) {
   EXPECT_THAT(held(), IsEmpty());
 }
 
+// Frame set-up (10) and set-down (12) belong here too: the classic render (11) keeps nothing between them.
 TEST_P(AboutAndDispatch, UnhandledSelectorsReturnZeroAndTouchNothing) {
-  std::vector<PF_Cmd> unhandled = {2, 7, 9, 10, 11, 12, 15, 22, 25, static_cast<PF_Cmd>(0xFFFFFFFF)};
+  std::vector<PF_Cmd> unhandled = {2, 7, 9, 10, 12, 15, 22, 25, static_cast<PF_Cmd>(0xFFFFFFFF)};
   if (is_32bit()) unhandled.push_back(PF_Cmd_GLOBAL_SETDOWN);
 
   for (PF_Cmd cmd : unhandled) {

@@ -12,6 +12,7 @@
 
 #include "fault_accounting.h"
 #include "host/host_operations.h"
+#include "host/host_profile.h"
 #include "host/render_frame.h"
 #include "params/param_ids.h"
 #include "plugin_under_test.h"
@@ -114,13 +115,30 @@ struct Sequence {
   // Calls counted from the first frame on (the set-up before it is swept by the set-up sequences).
   bool from_first_frame = false;
   std::function<void(Driver&)> run;
+  // The host the sequence runs under: After Effects and its smart protocol unless set.
+  host::EffectSettings settings = {};
+  bool needs_registration_skipped = false;  // runs only where the plug-in does not register under Premiere
 };
 
-Sequence RenderSequence(const Layers& layers, host::PixelDepth depth, bool gap) {
+// A frame in the effect's protocol: the commands of each protocol noted in their order.
+void NoteFrame(Driver& d, const host::RenderedFrame& frame) {
+  const bool classic = d.effect().settings().render_protocol == host::RenderProtocol::kClassic;
+  d.Note(classic ? PF_Cmd_FRAME_SETUP : PF_Cmd_SMART_PRE_RENDER, frame.pre_render);
+  if (frame.render) d.Note(classic ? PF_Cmd_RENDER : PF_Cmd_SMART_RENDER, *frame.render);
+  if (frame.frame_setdown) d.Note(PF_Cmd_FRAME_SETDOWN, *frame.frame_setdown);
+}
+
+Sequence RenderSequence(const Layers& layers, host::PixelDepth depth, bool gap,
+                        const host::HostProfile& profile = host::after_effects_profile(),
+                        host::RenderProtocol protocol = host::RenderProtocol::kSmart) {
   const char* depth_names[] = {"8-bit", "16-bit", "float"};
-  std::string name =
-      std::string("render ") + depth_names[static_cast<int>(depth)] + (gap ? " with gap layer" : "");
-  return {name, true, [&layers, depth, gap](Driver& d) {
+  std::string name = std::string("render ") + depth_names[static_cast<int>(depth)] +
+                     (gap ? " with gap layer" : "") + " (" + std::string(profile.name) + ", " +
+                     std::string(host::protocol_name(protocol)) + ")";
+  host::EffectSettings settings = host::settings_for(profile);
+  settings.render_protocol = protocol;
+  return {name, true,
+          [&layers, depth, gap](Driver& d) {
             if (!d.SetUp()) return;
             d.effect().params().set_value(kParamTime, 2.5);
             d.effect().params().set_value(kParamMissingTile, 50);
@@ -132,11 +150,11 @@ Sequence RenderSequence(const Layers& layers, host::PixelDepth depth, bool gap) 
             request.output_width = layers.input.width() + 5;
             request.output_row_padding = 2;
             const host::RenderedFrame frame = host::render_frame(d.effect(), request);
-            d.Note(PF_Cmd_SMART_PRE_RENDER, frame.pre_render);
-            if (frame.render) d.Note(PF_Cmd_SMART_RENDER, *frame.render);
+            NoteFrame(d, frame);
             const std::vector<std::byte> pixels = fa::PixelsOf(frame.output);
             d.outcome().picture.insert(d.outcome().picture.end(), pixels.begin(), pixels.end());
-          }};
+          },
+          settings, !profile.serves_aegp};
 }
 
 std::vector<Sequence> Sequences(const Layers& layers) {
@@ -182,6 +200,18 @@ std::vector<Sequence> Sequences(const Layers& layers) {
        {host::PixelDepth::k8Bit, host::PixelDepth::k16Bit, host::PixelDepth::kFloat}) {
     for (bool gap : {false, true}) sequences.push_back(RenderSequence(layers, depth, gap));
   }
+  // The classic protocol, from After Effects in both of its depths and from Premiere Pro in 8-bit.
+  const host::HostProfile after_effects = host::after_effects_profile();
+  for (host::PixelDepth depth : {host::PixelDepth::k8Bit, host::PixelDepth::k16Bit}) {
+    sequences.push_back(RenderSequence(layers, depth, true, after_effects, host::RenderProtocol::kClassic));
+  }
+  const host::HostProfile premiere = host::premiere_profile();
+  sequences.push_back(RenderSequence(layers, host::PixelDepth::k8Bit, true, premiere, premiere.protocol));
+  Sequence premiere_ui = sequences[3];  // the parameter UI updates, without the AEGP suites
+  premiere_ui.name += " (premiere)";
+  premiere_ui.settings = host::settings_for(premiere);
+  premiere_ui.needs_registration_skipped = true;
+  sequences.push_back(premiere_ui);
   return sequences;
 }
 
@@ -203,7 +233,7 @@ class FaultSweep : public PluginTest {
   // The calls of each operation, as counted from where the rule counts, go to `calls`.
   Outcome Run(const Sequence& sequence, std::optional<host::FaultRule> rule, host::Session& session,
               std::map<std::string, long>* calls = nullptr) {
-    host::Effect effect(module_, session);
+    host::Effect effect(module_, session, sequence.settings);
     if (rule) session.faults().fail(*rule);
     Driver driver(effect);
     sequence.run(driver);
@@ -216,7 +246,7 @@ class FaultSweep : public PluginTest {
         if (all > 0) (*calls)[std::string(op.name)] = all;
       }
       if (sequence.from_first_frame) {
-        host::Effect again(module_, counting);
+        host::Effect again(module_, counting, sequence.settings);
         Driver d(again);
         if (d.SetUp()) {
           for (auto& [op, n] : *calls) n -= counting.faults().calls(op);
@@ -285,6 +315,8 @@ TEST_P(FaultSweep, EveryFailurePointOfEverySequenceEndsCleanly) {
   Tally tally;
   long once = 0;
   for (const Sequence& sequence : Sequences(layers)) {
+    // The 32-bit deliverable registers under every host, so it cannot start under Premiere Pro.
+    if (sequence.needs_registration_skipped && is_32bit()) continue;
     SCOPED_TRACE(sequence.name);
     host::Session clean_session;
     std::map<std::string, long> calls;
@@ -319,6 +351,7 @@ TEST_P(FaultSweep, EveryFailurePointOfEverySequenceEndsCleanly) {
 TEST_P(FaultSweep, EveryOperationCalledIsListed) {
   const Layers layers;
   for (const Sequence& sequence : Sequences(layers)) {
+    if (sequence.needs_registration_skipped && is_32bit()) continue;
     host::Session session;
     Run(sequence, std::nullopt, session);
     for (const host::Call& call : session.log().calls())

@@ -168,6 +168,23 @@ std::vector<std::string> RenderAllFrames() {
   return lines;
 }
 
+// The frames of every case in 8-bit (and 16-bit when `deep`) of `variant` under `settings`.
+std::vector<std::string> RenderFramesUnder(const Variant& variant, const host::EffectSettings& settings,
+                                           bool deep) {
+  std::vector<std::string> lines;
+  host::Session session;
+  const host::Module module = host::Module::open(variant.path);
+  host::Effect effect(module, session, settings);
+  EXPECT_EQ(effect.params_setup().err, PF_Err_NONE);
+  for (const GoldenCase& c : kCases) {
+    lines.push_back(RenderCase<PF_Pixel>(effect, variant, c));
+    if (deep) lines.push_back(RenderCase<PF_Pixel16>(effect, variant, c));
+  }
+  EXPECT_THAT(session.ledger().held(), testing::IsEmpty()) << variant.name;
+  EXPECT_THAT(session.ledger().misuse(), testing::IsEmpty()) << variant.name;
+  return lines;
+}
+
 std::vector<std::string> ReadLines(const char* path) {
   std::vector<std::string> lines;
   std::ifstream file(path);
@@ -188,6 +205,35 @@ TEST(GoldenFrames, EveryFrameMatchesItsChecksum) {
   const std::vector<std::string> golden = ReadLines(ZELKRA_GOLDEN_FRAMES_PATH);
   ASSERT_EQ(golden.size(), actual.size()) << "frames in " << ZELKRA_GOLDEN_FRAMES_PATH;
   for (std::size_t i = 0; i < golden.size(); ++i) EXPECT_EQ(actual[i], golden[i]);
+}
+
+// The classic protocol (frame set-up, render, set-down, settings in params[]) gives every frame the
+// smart protocol gives, in the depths it serves: 8 and 16-bit from After Effects' side, 8-bit from
+// Premiere Pro (no AEGP suite, 'PrMr'), for the 64-bit variant there; the 32-bit one registers under
+// every host, which Premiere Pro does not allow.
+TEST(GoldenFrames, ClassicProtocolGivesTheSameFrames) {
+  struct Run {
+    host::HostProfile profile;
+    bool deep;
+    bool only_64bit;
+  };
+  const Run runs[] = {{host::after_effects_profile(), true, false}, {host::premiere_profile(), false, true}};
+  const std::vector<std::string> golden = ReadLines(ZELKRA_GOLDEN_FRAMES_PATH);
+  for (const Run& run : runs) {
+    for (const Variant& variant : kVariants) {
+      if (run.only_64bit && variant.is_32bit) continue;
+      host::EffectSettings settings = host::settings_for(run.profile);
+      settings.render_protocol = host::RenderProtocol::kClassic;
+      std::vector<std::string> expected;
+      for (const std::string& line : golden) {
+        const bool in_depth =
+            line.find(", 8, ") != std::string::npos || (run.deep && line.find(", 16, ") != std::string::npos);
+        if (line.rfind(std::string(variant.name) + " ", 0) == 0 && in_depth) expected.push_back(line);
+      }
+      EXPECT_EQ(RenderFramesUnder(variant, settings, run.deep), expected)
+          << run.profile.name << ", " << variant.name;
+    }
+  }
 }
 
 }  // namespace

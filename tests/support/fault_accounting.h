@@ -79,6 +79,7 @@ inline bool AllowedResult(PF_Cmd cmd, PF_Err err, bool is_32bit) {
     case PF_Cmd_GLOBAL_SETUP:
       return err == PF_Err_INTERNAL_STRUCT_DAMAGED;  // no handle for the global data
     case PF_Cmd_SMART_RENDER:
+    case PF_Cmd_RENDER:
       return err == PF_Err_INTERNAL_STRUCT_DAMAGED || err == PF_Err_BAD_CALLBACK_PARAM;
     default:
       return false;
@@ -90,6 +91,7 @@ inline bool AllowedMessage(PF_Cmd cmd, std::string_view message) {
   if (message.empty()) return true;
   switch (cmd) {
     case PF_Cmd_SMART_RENDER:
+    case PF_Cmd_RENDER:
       return message == "Memory Error!" || message == "Couldn't load suite." ||
              message == "Couldn't release suite.";
     case PF_Cmd_USER_CHANGED_PARAM:

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Renders the same frames with the native fxhost and plug-in and with the Windows fxhost.exe and .aex
 # under Wine, and requires the same pixels: identical per-frame checksums, in every depth, with and
-# without a gap layer, at whole and fractional Time. The 32-bit variant may differ in the last bit of
+# without a gap layer, at whole and fractional Time, through the smart render protocol and the classic
+# one (8 and 16-bit), and every classic frame equal to the smart frame. For the 64-bit variant also a
+# Premiere Pro session (--host premiere: no AEGP suites, classic, 8-bit), equal to the smart frames. The 32-bit variant may differ in the last bit of
 # float channels (its float compositing rounds once, from higher precision): its float frames whose
 # checksums differ are compared pixel by pixel from raw dumps, allowing 1 ulp per channel.
 # Also checks that fxhost.exe info reads the descriptor from the .aex's resource.
@@ -42,6 +44,18 @@ grep -v '^Plug-in:' "$work/native_info.txt" | diff - "$work/info_shown.txt" ||
   fail "fxhost.exe info differs from the native one"
 grep -q "Zelkra15puzzle by Dorvanelo" "$work/info.txt" || { cat "$work/info.txt"; fail "info shows no descriptor"; }
 echo "info under Wine: as native, with the descriptor"
+if [ "$bits" = 64 ]; then
+  # Premiere Pro's parameter UI: global set-up without registration, the updates of the controls
+  # without the AEGP suites (a setting made as a user makes it), as native.
+  "$wine" "$bits" "$fxhost_exe" info --host premiere --set Row=5 --plugin "$(windows_path "$plugin_aex")" \
+    >"$work/premiere_info.txt" 2>&1 || { cat "$work/premiere_info.txt"; fail "fxhost.exe info --host premiere failed"; }
+  "$native_fxhost" info --host premiere --set Row=5 --plugin "$native_plugin" >"$work/native_premiere_info.txt" 2>&1 ||
+    fail "native fxhost info --host premiere failed"
+  tr -d '\r' <"$work/premiere_info.txt" | grep -v '^Plug-in:' >"$work/premiere_info_shown.txt"
+  grep -v '^Plug-in:' "$work/native_premiere_info.txt" | diff - "$work/premiere_info_shown.txt" ||
+    fail "fxhost.exe info --host premiere differs from the native one"
+  echo "info --host premiere under Wine: as native"
+fi
 
 # The per-frame checksum lines of a report, "FRAME, DEPTH, WxH, 0xCRC", one a line.
 checksums() {
@@ -60,13 +74,22 @@ frames=0-8
 # Time runs 0 -> 5 over frames 0..8: whole and fractional moves.
 common="--size 64x48 --set Row=3 --set Column=4 --set Seed=7 --set Time=0@0,5@8 --frames $frames --quiet"
 failed=0
-for depth in 8 16 32; do
+# Protocol runs: "smart DEPTH", "classic DEPTH" (no float: the classic render has none) and, for the
+# 64-bit variant, "premiere 8".
+runs="smart:8 smart:16 smart:32 classic:8 classic:16"
+[ "$bits" = 64 ] && runs="$runs premiere:8"
+for run in $runs; do
+  protocol=${run%%:*} depth=${run#*:}
   for layer in none testcard:40x30; do
-    case_name="depth $depth, gap layer $layer"
-    set -- $common --depth "$depth"
+    case_name="$protocol, depth $depth, gap layer $layer"
+    case $protocol in
+      smart) set -- $common --depth "$depth" ;;
+      classic) set -- $common --depth "$depth" --render-protocol classic ;;
+      premiere) set -- $common --depth "$depth" --host premiere ;;
+    esac
     [ "$layer" = none ] || set -- "$@" --set "Missing Tile Layer=$layer"
-    native_report="$work/native_${depth}_${layer%%:*}.json"
-    windows_report="$work/windows_${depth}_${layer%%:*}.json"
+    native_report="$work/native_${protocol}_${depth}_${layer%%:*}.json"
+    windows_report="$work/windows_${protocol}_${depth}_${layer%%:*}.json"
 
     "$native_fxhost" render --plugin "$native_plugin" "$@" --output null --report "$native_report" ||
       fail "$case_name: native render failed"
@@ -75,9 +98,19 @@ for depth in 8 16 32; do
     status=$?
     [ $status -eq 0 ] || fail "$case_name: fxhost.exe render exited with $status"
 
+    # The session ends with nothing held: set-downs made, every frame's resources given back. (The
+    # 32-bit variant keeps its global data by design: it has no global set-down.)
+    [ "$bits" = 32 ] || grep -q '"held_at_end": *{}' "$windows_report" ||
+      fail "$case_name: fxhost.exe still held something at the end"
     checksums "$native_report" >"$work/native.txt"
     checksums "$windows_report" >"$work/windows.txt"
     [ -s "$work/native.txt" ] || fail "$case_name: no checksums in $native_report"
+    if [ "$protocol" != smart ]; then
+      # The same frames as the smart protocol's, natively.
+      checksums "$work/native_smart_${depth}_${layer%%:*}.json" >"$work/smart.txt"
+      cmp -s "$work/native.txt" "$work/smart.txt" ||
+        { echo "$case_name: not the smart protocol's frames"; diff "$work/smart.txt" "$work/native.txt"; failed=1; }
+    fi
     if cmp -s "$work/native.txt" "$work/windows.txt"; then
       echo "$case_name: $(wc -l <"$work/native.txt") frames identical"
       continue
