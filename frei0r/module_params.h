@@ -2,9 +2,11 @@
 // settings. The order is permanent: FFmpeg passes values by position and MLT projects store
 // indices. Every number is a plain multiple of v in [0, 1] (no offset), so keyframes interpolate
 // linearly in every host and an editor that shows v x scale (Kdenlive) shows the plug-in's value.
-// The whole numbers use power-of-two scales: k / 2^n x 2^n is exactly k in double, so an editor
-// that truncates what it shows never shows k - 1. Values outside [0, 1] (FFmpeg and MLT pass
-// anything) are held to each setting's range.
+// MLT writes a number with six significant digits (%g) and Kdenlive truncates what it shows of a
+// whole number, so the whole numbers' scales keep k / scale short and k / scale x scale exactly k:
+// 8000 for Row and Column (every k up to 1000 shows exactly; above, a few show k - 1) and 1000000 for
+// Seed (every k up to 248). The module rounds, so it reads every k exactly. Values outside [0, 1]
+// (FFmpeg and MLT pass anything) are held to each setting's range.
 #pragma once
 
 #include <stdint.h>
@@ -19,10 +21,10 @@ enum ModuleParam : int {
   kModuleGapImage = 2,        // string: a picture file for the gap (the filter's; the mixer ignores it)
   kModuleGapBehind = 3,       // bool: the gap picture behind the sliding tile
   kModuleFit = 4,             // bool: the gap picture stretched to the tile
-  kModuleRow = 5,             // double: round(8192 v), 2 ... 5000
-  kModuleColumn = 6,          // double: round(8192 v), 2 ... 5000
+  kModuleRow = 5,             // double: round(8000 v), 2 ... 5000
+  kModuleColumn = 6,          // double: round(8000 v), 2 ... 5000
   kModuleReturn = 7,          // bool: a step may undo the step before it
-  kModuleSeed = 8,            // double: round(16384 v), 0 ... 10000
+  kModuleSeed = 8,            // double: round(1000000 v), 0 ... 10000
   kModuleStepsPerSecond = 9,  // double: 100 v steps of Time per second of host time
   kModuleClockInMillis = 10,  // bool: the host's time is in milliseconds (FFmpeg)
   kModuleNegativeTime = 11,   // bool: Time is negative (the walk of the negated Seed)
@@ -62,8 +64,8 @@ PuzzleInfo FrameSettingsAt(const ModuleParamValues& values, double host_time);
 // The scale of each number: v x scale is the setting (Kdenlive's factor).
 constexpr double kTimeScale = 100000.0;
 constexpr double kMissingTileScale = 100.0;
-constexpr double kGridScale = 8192.0;  // Row and Column
-constexpr double kSeedScale = 16384.0;
+constexpr double kGridScale = 8000.0;  // Row and Column
+constexpr double kSeedScale = 1000000.0;
 constexpr double kStepsPerSecondScale = 100.0;
 
 // The other way round, for people setting values: the v that gives each setting. Time and

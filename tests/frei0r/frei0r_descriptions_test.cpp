@@ -1,11 +1,14 @@
 // The editors' descriptions of the modules, read by the editors' own rules, against the module's
 // reading of the values they store. Kdenlive passes a parameter's `default` to MLT as the stored
-// value, unchanged; it shows stored x `factor` (it has no offset) and truncates what it shows of a
-// whole number. So a default must be in stored units, every whole number k typed must come back as
-// k both on screen and in the module, and a typed Time must be the module's Time.
+// value; it shows stored x `factor` (it has no offset) and truncates what it shows of a whole number.
+// Every value goes through MLT as text with six significant digits (%g), the default included. So a
+// default must be in stored units, a whole number k typed must come back as k on screen and in the
+// module, and a typed Time must be the module's Time.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -54,9 +57,16 @@ ModuleParamValues With(int index, double v) {
   return values;
 }
 
+// A value as MLT keeps it: text with six significant digits.
+double ThroughMlt(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return std::strtod(text, nullptr);
+}
+
 // What Kdenlive shows of a stored value: stored x factor, truncated for a whole number.
 double Shown(const KdenliveParam& param, double stored) {
-  const double shown = stored * param.Number("factor");
+  const double shown = ThroughMlt(stored) * param.Number("factor");
   return param.attributes.count("decimals") != 0 && param.attributes.at("decimals") == "0" ? std::trunc(shown)
                                                                                            : shown;
 }
@@ -104,19 +114,24 @@ TEST_P(KdenliveDescription, ShowsThePluginsDefaults) {
   EXPECT_EQ(info.missing_tile, 1.0);
 }
 
-// Every whole number of a control's range, typed: Kdenlive stores k / factor, shows it back as k,
-// and the module reads k.
+// Every whole number of a control's range, typed: Kdenlive stores k / factor and the module reads
+// k; Kdenlive shows it back as k far beyond the plug-in's slider ranges (Row and Column 2 ... 20,
+// Seed 0 ... 100). No scale keeps every k up to 5000 exact through six digits and a truncation.
 TEST_P(KdenliveDescription, WholeNumbersComeBackExactly) {
   const std::map<int, KdenliveParam> params = KdenliveParams(GetParam());
-  for (const int index : {kModuleRow, kModuleColumn, kModuleSeed}) {
+  const std::pair<int, double> shown_exactly_to[] = {
+      {kModuleRow, 1000}, {kModuleColumn, 1000}, {kModuleSeed, 248}};
+  for (const auto& [index, shown_limit] : shown_exactly_to) {
     const KdenliveParam& param = params.at(index);
     ASSERT_EQ(param.attributes.at("decimals"), "0") << param.title;
     for (double k = param.Number("min"); k <= param.Number("max"); ++k) {
       const double stored = k / param.Number("factor");
       ASSERT_GE(stored, 0.0);
       ASSERT_LE(stored, 1.0);
-      ASSERT_EQ(Shown(param, stored), k) << param.title;
-      ASSERT_EQ(ModuleWholeNumber(index, stored), k) << param.title;
+      if (k <= shown_limit) {
+        ASSERT_EQ(Shown(param, stored), k) << param.title;
+      }
+      ASSERT_EQ(ModuleWholeNumber(index, ThroughMlt(stored)), k) << param.title;
     }
   }
 }
@@ -129,8 +144,9 @@ TEST_P(KdenliveDescription, TypedTimeIsTheModulesTime) {
   EXPECT_EQ(params.at(kModuleNegativeTime).attributes.at("type"), "bool");
   EXPECT_EQ(time.Number("min"), 0.0);
   EXPECT_EQ(time.Number("max"), 100000.0);
-  for (const double typed : {0.0, 10.0, 2.5, 0.001, 1234.567, 99999.999, 100000.0}) {
-    const double stored = typed / time.Number("factor");
+  // (Six significant digits: 99999.9 and 1234.56 are exact, 1234.567 is not.)
+  for (const double typed : {0.0, 10.0, 2.5, 0.001, 1234.56, 99999.9, 100000.0}) {
+    const double stored = ThroughMlt(typed / time.Number("factor"));
     EXPECT_EQ(FrameSettingsAt(With(kModuleTime, stored), 0.0).time, typed);
     ModuleParamValues negative = With(kModuleTime, stored);
     negative.number[kModuleNegativeTime] = 1.0;
@@ -140,7 +156,7 @@ TEST_P(KdenliveDescription, TypedTimeIsTheModulesTime) {
     EXPECT_EQ(info.seed, typed > 0 ? -7 : 7);
   }
   // Keyframes 0 at frame 0 and 10 at frame 4: frames 1 to 3 are Time 2.5, 5 and 7.5.
-  const double last = 10.0 / time.Number("factor");
+  const double last = ThroughMlt(10.0 / time.Number("factor"));
   for (int frame = 0; frame <= 4; ++frame) {
     EXPECT_EQ(FrameSettingsAt(With(kModuleTime, last * frame / 4.0), 0.0).time, 2.5 * frame);
   }

@@ -53,9 +53,7 @@ TEST(Frei0rValues, PrintsValuesInsideZeroToOne) {
   const ToolRun run = Values({"--for", "melt", "Time=-100000", "Row=5000", "Column=2", "Seed=10000",
                               "Missing Tile=37.5%", "Steps Per Second=100"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(
-      run.output,
-      "0=1\n1=0.375\n3=0\n4=0\n5=0.6103515625\n6=0.000244140625\n7=0\n8=0.6103515625\n9=1\n10=0\n11=1\n");
+  EXPECT_EQ(run.output, "0=1\n1=0.375\n3=0\n4=0\n5=0.625\n6=0.00025\n7=0\n8=0.01\n9=1\n10=0\n11=1\n");
 }
 
 }  // namespace

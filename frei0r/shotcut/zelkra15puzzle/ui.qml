@@ -1,6 +1,6 @@
 // Shotcut's panel for the sliding-tile puzzle filter. The controls are in the plug-in's units
 // (Time, Missing Tile in percent, whole rows, columns and seed); the module's values are plain
-// multiples of them: Time / 100000, percent / 100, rows and columns / 8192, seed / 16384, steps per
+// multiples of them: Time / 100000, percent / 100, rows and columns / 8000, seed / 1000000, steps per
 // second / 100. A new filter gets the plug-in's defaults: Time 0 on a 3 x 4 grid, the last tile out.
 import QtQuick 2.12
 import QtQuick.Controls 2.12
@@ -14,8 +14,8 @@ Shotcut.KeyframableFilter {
 
     property string timeParam: '0'
     property double timeScale: 100000
-    property double gridScale: 8192
-    property double seedScale: 16384
+    property double gridScale: 8000
+    property double seedScale: 1000000
 
     function setControls() {
         var position = getPosition();
