@@ -1,7 +1,8 @@
 // Prints the frei0r parameter values for settings given in the plug-in's own units, so nobody has
 // to work out the linear maps by hand:
 //   zelkra15puzzle_frei0r_values Time=2.5 Row=4 Column=5 Position=Behind "Gap Image=logo.png"
-// prints the filter's settings for FFmpeg, melt and GStreamer, each on one line.
+// prints the filter's settings for FFmpeg, melt and GStreamer, each on one line. A setting outside
+// the plug-in's range is refused, so every value printed is in [0, 1].
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -36,11 +37,28 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   std::exit(2);
 }
 
-double ParseNumber(std::string_view name, std::string_view text) {
+// fxhost's way of writing a number in a message.
+std::string Shown(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  return text;
+}
+
+// A setting's number, refused as fxhost refuses it when it is not one, not whole where the plug-in
+// takes whole numbers, or outside the plug-in's valid range: every value printed is in [0, 1].
+double ParseNumber(std::string_view name, std::string_view text, double low, double high, bool whole) {
+  const std::string prefix = std::string(name) + ": ";
+  std::string_view number = text;
+  if (!whole && !number.empty() && number.back() == '%') number.remove_suffix(1);  // "37.5%"
   double v = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !std::isfinite(v)) {
-    Fail("\"" + std::string(name) + "\": \"" + std::string(text) + "\" is not a number");
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (number.empty() || result.ec != std::errc{} || result.ptr != number.data() + number.size() ||
+      !std::isfinite(v)) {
+    Fail(prefix + "\"" + std::string(text) + "\" is not a number");
+  }
+  if (whole && v != std::floor(v)) Fail(prefix + "\"" + std::string(text) + "\" is not a whole number");
+  if (v < low || v > high) {
+    Fail(prefix + Shown(v) + " is outside the valid range " + Shown(low) + " to " + Shown(high));
   }
   return v;
 }
@@ -60,9 +78,11 @@ void Apply(std::string_view setting, ModuleParamValues& values) {
   const std::string_view text = setting.substr(equals + 1);
   double* v = values.number;
   if (EqualNoCase(name, "Time")) {
-    v[kModuleTime] = ValueOfTime(ParseNumber(name, text));
+    const double time = ParseNumber(name, text, -100000, 100000, false);
+    v[kModuleTime] = ValueOfTime(time);
+    v[kModuleNegativeTime] = time < 0 ? 1.0 : 0.0;
   } else if (EqualNoCase(name, "Missing Tile")) {
-    v[kModuleMissingTile] = ValueOfMissingTile(ParseNumber(name, text));
+    v[kModuleMissingTile] = ValueOfMissingTile(ParseNumber(name, text, 0, 100, false));
   } else if (EqualNoCase(name, "Gap Image") || EqualNoCase(name, "Missing Tile Layer")) {
     values.gap_image = std::string(text);
   } else if (EqualNoCase(name, "Position") || EqualNoCase(name, "Gap Behind")) {
@@ -71,15 +91,15 @@ void Apply(std::string_view setting, ModuleParamValues& values) {
   } else if (EqualNoCase(name, "Fit")) {
     v[kModuleFit] = ParseSwitch(name, text, "on", "off");
   } else if (EqualNoCase(name, "Row")) {
-    v[kModuleRow] = ValueOfRow(ParseNumber(name, text));
+    v[kModuleRow] = ValueOfRow(ParseNumber(name, text, 2, 5000, true));
   } else if (EqualNoCase(name, "Column")) {
-    v[kModuleColumn] = ValueOfRow(ParseNumber(name, text));
+    v[kModuleColumn] = ValueOfRow(ParseNumber(name, text, 2, 5000, true));
   } else if (EqualNoCase(name, "Return")) {
     v[kModuleReturn] = ParseSwitch(name, text, "on", "off");
   } else if (EqualNoCase(name, "Seed")) {
-    v[kModuleSeed] = ValueOfSeed(ParseNumber(name, text));
+    v[kModuleSeed] = ValueOfSeed(ParseNumber(name, text, 0, 10000, true));
   } else if (EqualNoCase(name, "Steps Per Second")) {
-    v[kModuleStepsPerSecond] = ValueOfStepsPerSecond(ParseNumber(name, text));
+    v[kModuleStepsPerSecond] = ValueOfStepsPerSecond(ParseNumber(name, text, 0, 100, false));
   } else {
     Fail("unknown setting \"" + std::string(name) +
          "\" (the settings are Time, Missing Tile, Gap Image, Position, Fit, Row, Column, Return, Seed, "

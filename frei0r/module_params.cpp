@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr double kTimeRange = 100000.0;  // the plug-in's Time slider: -100000 ... 100000
+constexpr double kTimeRange = 100000.0;  // the plug-in's Time: -100000 ... 100000
 constexpr double kGridMax = 5000.0;      // Row and Column: 2 ... 5000
 constexpr double kSeedMax = 10000.0;
 constexpr double kTimeGrid = 1e6;  // Time is snapped to multiples of 1 / kTimeGrid
 
 constexpr ModuleParamInfo kParams[kModuleParamCount] = {
-    {"Time", ModuleParamType::kDouble, 0.5,
-     "Time = (2v - 1) x 100000: the step of the walk and its fraction"},
+    {"Time", ModuleParamType::kDouble, 0.0,
+     "Time = 100000v (negative with Negative Time): the step of the walk and its fraction"},
     {"Missing Tile", ModuleParamType::kDouble, 1.0,
      "Missing Tile = 100v percent along the grid in reading order"},
     {"Gap Image", ModuleParamType::kString, 0.0, "A PNG or JPEG picture shown in the gap (filter only)"},
@@ -21,13 +21,14 @@ constexpr ModuleParamInfo kParams[kModuleParamCount] = {
      "The gap picture behind the sliding tile instead of in front"},
     {"Fit", ModuleParamType::kBool, 0.0,
      "Stretch the gap picture to the tile instead of keeping its proportions"},
-    {"Row", ModuleParamType::kDouble, 0.0006, "Rows = round(5000v), at least 2"},
-    {"Column", ModuleParamType::kDouble, 0.0008, "Columns = round(5000v), at least 2"},
+    {"Row", ModuleParamType::kDouble, 3.0 / kGridScale, "Rows = round(8000v), 2 ... 5000"},
+    {"Column", ModuleParamType::kDouble, 4.0 / kGridScale, "Columns = round(8000v), 2 ... 5000"},
     {"Return", ModuleParamType::kBool, 0.0, "A step may undo the step before it"},
-    {"Seed", ModuleParamType::kDouble, 0.0, "Seed = round(10000v): chooses the random walk"},
+    {"Seed", ModuleParamType::kDouble, 0.0, "Seed = round(1000000v), 0 ... 10000: chooses the random walk"},
     {"Steps Per Second", ModuleParamType::kDouble, 0.0,
      "100v steps of Time per second of the host's time: the puzzle plays by itself"},
     {"Clock In Milliseconds", ModuleParamType::kBool, 0.0, "The host's time is in milliseconds (FFmpeg)"},
+    {"Negative Time", ModuleParamType::kBool, 0.0, "Time is negative: the walk of the negated Seed"},
 };
 
 // v, or the default when v is NaN.
@@ -61,29 +62,26 @@ bool BoolValue(double v) {
   return v >= 0.5;
 }
 
-double TimeOfValue(double v) {
-  return (2.0 * v - 1.0) * kTimeRange;
-}
-
 PuzzleInfo FrameSettingsAt(const ModuleParamValues& values, double host_time) {
   const double* v = values.number;
   double seconds = std::isfinite(host_time) ? host_time : 0.0;
   if (BoolValue(v[kModuleClockInMillis])) seconds /= 1000.0;
-  const double steps_per_second = 100.0 * NumberOr(v[kModuleStepsPerSecond], 0.0);
-  const double start = TimeOfValue(NumberOr(v[kModuleTime], kParams[kModuleTime].default_value));
+  const double steps_per_second = kStepsPerSecondScale * NumberOr(v[kModuleStepsPerSecond], 0.0);
+  const double size = Clamp(kTimeScale * NumberOr(v[kModuleTime], 0.0), 0.0, kTimeRange);
+  const double start = BoolValue(v[kModuleNegativeTime]) ? -size : size;
   double time = start + steps_per_second * seconds;
-  if (std::isnan(time)) time = std::isnan(start) ? 0.0 : start;  // 0 x infinity
+  if (std::isnan(time)) time = start;  // 0 x infinity
   time = std::round(Clamp(time, -kTimeRange, kTimeRange) * kTimeGrid) / kTimeGrid;
 
   PuzzleInfo info{};
   info.time = time;
-  info.seed = WholeNumber(v[kModuleSeed], kModuleSeed, kSeedMax, 0.0, kSeedMax);
+  info.seed = WholeNumber(v[kModuleSeed], kModuleSeed, kSeedScale, 0.0, kSeedMax);
   FoldNegativeTime(info.time, info.seed);
   // As the plug-in's percent slider holds it: 16.16 fixed point, then a fraction.
-  const double percent = Clamp(100.0 * NumberOr(v[kModuleMissingTile], 1.0), 0.0, 100.0);
+  const double percent = Clamp(kMissingTileScale * NumberOr(v[kModuleMissingTile], 1.0), 0.0, 100.0);
   info.missing_tile = static_cast<double>(std::lround(percent * 65536.0)) / 65536.0 * 0.01;
-  info.rows = WholeNumber(v[kModuleRow], kModuleRow, kGridMax, 2.0, kGridMax);
-  info.columns = WholeNumber(v[kModuleColumn], kModuleColumn, kGridMax, 2.0, kGridMax);
+  info.rows = WholeNumber(v[kModuleRow], kModuleRow, kGridScale, 2.0, kGridMax);
+  info.columns = WholeNumber(v[kModuleColumn], kModuleColumn, kGridScale, 2.0, kGridMax);
   info.return_flag = BoolValue(v[kModuleReturn]) ? 1 : 0;
   info.position = BoolValue(v[kModuleGapBehind]) ? 2 : 1;
   info.fit = BoolValue(v[kModuleFit]) ? 1 : 0;
@@ -91,17 +89,17 @@ PuzzleInfo FrameSettingsAt(const ModuleParamValues& values, double host_time) {
 }
 
 double ValueOfTime(double time) {
-  return (time / kTimeRange + 1.0) / 2.0;
+  return std::fabs(time) / kTimeScale;
 }
 double ValueOfMissingTile(double percent) {
-  return percent / 100.0;
+  return percent / kMissingTileScale;
 }
 double ValueOfRow(double rows) {
-  return rows / kGridMax;
+  return rows / kGridScale;
 }
 double ValueOfSeed(double seed) {
-  return seed / kSeedMax;
+  return seed / kSeedScale;
 }
 double ValueOfStepsPerSecond(double steps_per_second) {
-  return steps_per_second / 100.0;
+  return steps_per_second / kStepsPerSecondScale;
 }

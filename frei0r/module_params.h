@@ -1,7 +1,12 @@
 // The modules' parameters as frei0r hosts see them, and how their values become the effect's
 // settings. The order is permanent: FFmpeg passes values by position and MLT projects store
-// indices. Every number is a linear map from [0, 1], so keyframes interpolate linearly in every
-// host; values outside [0, 1] (FFmpeg and MLT pass anything) are held to each setting's range.
+// indices. Every number is a plain multiple of v in [0, 1] (no offset), so keyframes interpolate
+// linearly in every host and an editor that shows v x scale (Kdenlive) shows the plug-in's value.
+// MLT writes a number with six significant digits (%g) and Kdenlive truncates what it shows of a
+// whole number, so the whole numbers' scales keep k / scale short and k / scale x scale exactly k:
+// 8000 for Row and Column (every k up to 1000 shows exactly; above, a few show k - 1) and 1000000 for
+// Seed (every k up to 248). The module rounds, so it reads every k exactly. Values outside [0, 1]
+// (FFmpeg and MLT pass anything) are held to each setting's range.
 #pragma once
 
 #include <stdint.h>
@@ -11,18 +16,19 @@
 #include "render/puzzle_info.h"
 
 enum ModuleParam : int {
-  kModuleTime = 0,            // double: Time = (2v - 1) x 100000
+  kModuleTime = 0,            // double: Time = 100000 v (negated with Negative Time)
   kModuleMissingTile = 1,     // double: 100 v percent
   kModuleGapImage = 2,        // string: a picture file for the gap (the filter's; the mixer ignores it)
   kModuleGapBehind = 3,       // bool: the gap picture behind the sliding tile
   kModuleFit = 4,             // bool: the gap picture stretched to the tile
-  kModuleRow = 5,             // double: round(5000 v), at least 2
-  kModuleColumn = 6,          // double: round(5000 v), at least 2
+  kModuleRow = 5,             // double: round(8000 v), 2 ... 5000
+  kModuleColumn = 6,          // double: round(8000 v), 2 ... 5000
   kModuleReturn = 7,          // bool: a step may undo the step before it
-  kModuleSeed = 8,            // double: round(10000 v)
+  kModuleSeed = 8,            // double: round(1000000 v), 0 ... 10000
   kModuleStepsPerSecond = 9,  // double: 100 v steps of Time per second of host time
   kModuleClockInMillis = 10,  // bool: the host's time is in milliseconds (FFmpeg)
-  kModuleParamCount = 11,
+  kModuleNegativeTime = 11,   // bool: Time is negative (the walk of the negated Seed)
+  kModuleParamCount = 12,
 };
 
 enum class ModuleParamType { kDouble, kBool, kString };
@@ -55,11 +61,16 @@ bool BoolValue(double v);
 // the parameter's default; a host time that is not finite counts as 0.
 PuzzleInfo FrameSettingsAt(const ModuleParamValues& values, double host_time);
 
-// The Time of these values at host time 0 before folding (what Time v means).
-double TimeOfValue(double v);
+// The scale of each number: v x scale is the setting (Kdenlive's factor).
+constexpr double kTimeScale = 100000.0;
+constexpr double kMissingTileScale = 100.0;
+constexpr double kGridScale = 8000.0;  // Row and Column
+constexpr double kSeedScale = 1000000.0;
+constexpr double kStepsPerSecondScale = 100.0;
 
 // The other way round, for people setting values: the v that gives each setting. Time and
-// Missing Tile as numbers, Row, Column and Seed as whole numbers.
+// Missing Tile as numbers, Row, Column and Seed as whole numbers. A negative Time gives the v of
+// its size; Negative Time carries the sign.
 double ValueOfTime(double time);
 double ValueOfMissingTile(double percent);
 double ValueOfRow(double rows);  // also Column

@@ -51,12 +51,21 @@ struct SettingsCase {
 TEST(ModuleParams, ValuesBecomeThePluginsSettings) {
   const SettingsCase cases[] = {
       {"defaults", DefaultModuleParamValues(), 0.0, 0.0, 0, 3, 4, 1.0},
-      {"a time on the grid is exact", With({{kModuleTime, 0.5000125}}), 0.0, 2.5, 0, 3, 4, 1.0},
-      {"negative time folds into the seed", With({{kModuleTime, ValueOfTime(-7.25)}, {kModuleSeed, 0.0012}}),
-       0.0, 7.25, -12, 3, 4, 1.0},
+      {"a time on the grid is exact", With({{kModuleTime, 0.000025}}), 0.0, 2.5, 0, 3, 4, 1.0},
+      {"negative time folds into the seed",
+       With({{kModuleTime, 0.0000725}, {kModuleNegativeTime, 1.0}, {kModuleSeed, 12.0 / 1000000}}), 0.0, 7.25,
+       -12, 3, 4, 1.0},
+      {"negative time zero leaves the seed",
+       With({{kModuleNegativeTime, 1.0}, {kModuleSeed, 12.0 / 1000000}}), 0.0, 0.0, 12, 3, 4, 1.0},
+      {"negative time moving forwards past zero",
+       With({{kModuleTime, 0.00001},
+             {kModuleNegativeTime, 1.0},
+             {kModuleSeed, 12.0 / 1000000},
+             {kModuleStepsPerSecond, 0.01}}),
+       1.5, 0.5, 12, 3, 4, 1.0},
       {"grid and missing tile",
-       With({{kModuleRow, 0.0014}, {kModuleColumn, 0.2}, {kModuleMissingTile, 0.375}}), 0.0, 0.0, 0, 7, 1000,
-       0.375},
+       With({{kModuleRow, 7.0 / 8000}, {kModuleColumn, 1000.0 / 8000}, {kModuleMissingTile, 0.375}}), 0.0,
+       0.0, 0, 7, 1000, 0.375},
       {"rows at least 2", With({{kModuleRow, 0.0}, {kModuleColumn, 0.0001}}), 0.0, 0.0, 0, 2, 2, 1.0},
       {"NaN takes the defaults",
        With({{kModuleTime, kNaN},
@@ -73,9 +82,11 @@ TEST(ModuleParams, ValuesBecomeThePluginsSettings) {
              {kModuleSeed, 1e9},
              {kModuleMissingTile, 7.0}}),
        0.0, 100000.0, 10000, 5000, 5000, 1.0},
+      {"huge negative time", With({{kModuleTime, 2.0}, {kModuleNegativeTime, 1.0}, {kModuleSeed, 1.0}}), 0.0,
+       100000.0, -10000, 3, 4, 1.0},
       {"negative values held to the ranges",
        With({{kModuleTime, -kInf}, {kModuleRow, -1e308}, {kModuleSeed, -3.0}, {kModuleMissingTile, -2.0}}),
-       0.0, 100000.0, 0, 2, 4, 0.0},
+       0.0, 0.0, 0, 2, 4, 0.0},
       {"steps per second from the host's seconds",
        With({{kModuleTime, ValueOfTime(1.5)}, {kModuleStepsPerSecond, 0.125}}), 0.08, 2.5, 0, 3, 4, 1.0},
       {"and from milliseconds",
@@ -103,8 +114,10 @@ TEST(ModuleParams, PrintedValuesGiveTheSettingsBackExactly) {
     const double v = ValueOfTime(time);
     char text[64];
     std::snprintf(text, sizeof text, "%.17g", v);  // what a host reads from text
-    const PuzzleInfo info = FrameSettingsAt(With({{kModuleTime, std::strtod(text, nullptr)}}), 0.0);
+    const PuzzleInfo info = FrameSettingsAt(
+        With({{kModuleTime, std::strtod(text, nullptr)}, {kModuleNegativeTime, time < 0 ? 1.0 : 0.0}}), 0.0);
     EXPECT_EQ(info.time, std::fabs(time)) << time;
+    EXPECT_EQ(info.seed, 0) << time;
   }
   for (const double percent : {0.0, 33.3, 37.5, 100.0}) {
     const PuzzleInfo info = FrameSettingsAt(With({{kModuleMissingTile, ValueOfMissingTile(percent)}}), 0.0);
@@ -192,7 +205,7 @@ TEST_F(FilterModule, RefusesOnlyFramesBeyondTheLimits) {
 // sanitizer build sees any read or write outside them).
 TEST_F(FilterModule, RendersAnySizeWithAnyValues) {
   const std::vector<std::vector<std::pair<int, double>>> settings = {
-      {{kModuleTime, 0.5000125}},
+      {{kModuleTime, 0.000025}},
       {{kModuleTime, kNaN},
        {kModuleRow, kInf},
        {kModuleColumn, -kInf},

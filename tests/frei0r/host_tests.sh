@@ -227,9 +227,9 @@ every_frame() {
 }
 
 if [ "$host" = melt ]; then
-  # Keyframed Time: v from 0.5000125 (Time 2.5) at frame 0 to 0.5000275 (5.5) at frame 3, linear;
+  # Keyframed Time: v from 0.000025 (Time 2.5) at frame 0 to 0.000055 (5.5) at frame 3, linear;
   # snapped to the 1e-6 grid, frames 1 and 2 are exactly Time 3.5 and 4.5.
-  HOST_EXTRA=("0=0=0.5000125;3=0.5000275")
+  HOST_EXTRA=("0=0=0.000025;3=0.000055")
   check keyframed_time "$size" 4 Row=3 Column=3 -- Row=3 Column=3 "$(every_frame 2.5 1 4)"
   HOST_EXTRA=()
   # Several render threads at once (one instance each) give the frames of one.
@@ -297,7 +297,7 @@ if [ "$host" = melt ]; then
   # A gap track of another size than the frame: melt scales it to the frame; whole frames come out.
   melt_profile "$size"
   if melt_run "$work/mixer_other_size.out" $((${size%x*} * ${size#*x} * 4 * 2)) "$(melt_picture "$work/in_$size.png")" out=1 \
-    -track "$(melt_picture "$work/gap_$odd.png")" out=1 -transition frei0r.zelkra15puzzle_gap a_track=0 b_track=1 0=0.5000125 \
+    -track "$(melt_picture "$work/gap_$odd.png")" out=1 -transition frei0r.zelkra15puzzle_gap a_track=0 b_track=1 0=0.000025 \
     -consumer "avformat:$work/mixer_other_size.out" f=rawvideo pix_fmt=rgba terminate_on_pause=1 real_time=-1; then
     echo "ok   mixer_other_size"
   else
