@@ -66,6 +66,24 @@ bool IsDescriptorPath(const std::filesystem::path& path) {
   return text.starts_with("/proc/") || text.starts_with("/dev/fd/");
 }
 
+#ifndef _WIN32
+// The number N of a path naming this process's descriptor N (/proc/self/fd/N, /dev/fd/N), else -1.
+int OwnDescriptorNumber(const std::filesystem::path& path) {
+  const std::string text = path.string();
+  for (const std::string_view prefix : {std::string_view("/proc/self/fd/"), std::string_view("/dev/fd/")}) {
+    if (!text.starts_with(prefix) || text.size() == prefix.size() || text.size() > prefix.size() + 6)
+      continue;
+    int number = 0;
+    for (const char c : text.substr(prefix.size())) {
+      if (c < '0' || c > '9') return -1;
+      number = number * 10 + (c - '0');
+    }
+    return number;
+  }
+  return -1;
+}
+#endif
+
 // `path` with its symbolic links followed to the file they lead to, which need not exist yet, or up to
 // a descriptor's name (/dev/stdout: /proc/self/fd/1), when `by_descriptor` is set. A loop of links is
 // left as it is (writing it then fails with the system's reason).
@@ -155,7 +173,21 @@ void AtomicFile::Open() {
   if (const auto what = ProtectedFileAt(target_)) Fail("it is " + *what + ", which fxhost never writes over");
   errno = 0;
   if (streamed_) {
-    // Appended: /dev/stdout sent to a file keeps what the program wrote there before.
+#ifndef _WIN32
+    // One of this process's own descriptors (/dev/stdout): written through that descriptor, so what
+    // the program wrote there before and writes after stays in order around it, whatever it leads to.
+    if (const int own = OwnDescriptorNumber(temp_); own >= 0) {
+      std::fflush(nullptr);
+      const int fd = dup(own);
+      if (fd < 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
+        const int error = errno;
+        if (fd >= 0) close(fd);
+        Fail(error);
+      }
+      return;
+    }
+#endif
+    // Appended: a device or FIFO named by its own path, or another process's descriptor.
     stream_ = std::fopen(temp_.string().c_str(), "ab");
     if (stream_ == nullptr) Fail(errno);
     return;
