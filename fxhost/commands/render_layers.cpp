@@ -43,7 +43,8 @@ std::vector<RenderLayer> OpenRenderLayers(const Options& options, std::span<cons
     layer.name = std::move(name);
     layer.pictures =
         std::make_unique<LayerPictures>(std::move(source), frames, layer.name, keep,
-                                        options.max_memory != 0 ? options.max_memory : DefaultMemoryBudget());
+                                        options.max_memory != 0 ? options.max_memory : DefaultMemoryBudget(),
+                                        options.fps, options.layers_frame_for_frame);
     layers.push_back(std::move(layer));
   };
   open(0, "--layer", ParseLayerSource(options.layer.empty() ? "testcard" : options.layer, options.size));

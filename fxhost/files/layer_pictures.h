@@ -26,12 +26,14 @@ class LayerPictures {
   // Checks that every file the render `frames` read exists. `what` names the layer in messages
   // ("--layer", "Missing Tile Layer"); `keep` is how many decoded movie frames may wait for a worker.
   // Throws InputError. `max_bytes`: what reading one picture may take (a file whose header claims
-  // more is refused).
+  // more is refused). `render_rate`: the render's frames per second (0: unknown); a movie at another
+  // rate is read at the render's time (see layer_time.h) unless `frame_for_frame`.
   LayerPictures(LayerSource source, std::span<const int> frames, std::string_view what, std::size_t keep = 4,
-                std::uint64_t max_bytes = UINT64_MAX);
+                std::uint64_t max_bytes = UINT64_MAX, double render_rate = 0, bool frame_for_frame = false);
 
   // Reads the first picture; a movie is opened and checked to hold every frame the render reads. Throws
-  // InputError. Called once, before anything below.
+  // InputError. Called once, before anything below. A movie at another rate than the render's adds a
+  // file note saying how it is read.
   void Open();
 
   // Whether every frame shows the same picture (a still file, the test card).
@@ -53,6 +55,9 @@ class LayerPictures {
 
  private:
   host::WorldBuffer MovieFrame(int movie_frame);
+  // The file's frame for render frame `frame`: at the same time when the movie is conformed, then the
+  // offset.
+  int SourceFrame(int frame) const;
 
   LayerSource source_;
   std::string what_;
@@ -64,6 +69,9 @@ class LayerPictures {
   std::unique_ptr<MovieReader> movie_;
   std::set<int> wanted_;  // the movie frames the render reads
   std::uint64_t max_bytes_ = UINT64_MAX;
+  double render_rate_ = 0;
+  bool frame_for_frame_ = false;
+  double movie_rate_ = 0;  // set when the movie is read at the render's time (its rate differs)
   std::size_t keep_;
   std::mutex mutex_;
   std::map<int, host::WorldBuffer> kept_;  // movie frames decoded on the way to another, until asked for
