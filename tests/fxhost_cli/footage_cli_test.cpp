@@ -431,7 +431,12 @@ TEST(FootageCli, DefaultsComeFromTheInputLayer) {
   };
   const std::vector<Case> cases{
       {{"--layer", clip}, "0-11", 24000 / 1001.0, "--fps 23.976 and --frames 0-11 from the input layer"},
-      {{"--layer", clip, "--fps", "30"}, "0-11", 30, "note: --frames 0-11 from the input layer"},
+      // At another rate the clip lasts as long as it plays, unless it is read frame for frame.
+      {{"--layer", clip, "--fps", "30"}, "0-15", 30, "note: --frames 0-15 from the input layer"},
+      {{"--layer", clip, "--fps", "30", "--layer-rate-mode", "frames"},
+       "0-11",
+       30,
+       "note: --frames 0-11 from the input layer"},
       {{"--layer", clip, "--frames", "2-3"},
        "2-3",
        24000 / 1001.0,
