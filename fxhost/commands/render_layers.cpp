@@ -1,8 +1,11 @@
 #include "fxhost/commands/render_layers.h"
 
+#include <algorithm>
+
 #include "fxhost/core/frame_rows.h"
 #include "fxhost/core/input_error.h"
 #include "fxhost/core/memory_budget.h"
+#include "fxhost/core/text_compare.h"
 #include "fxhost/files/colour.h"
 
 namespace fxhost {
@@ -60,6 +63,7 @@ void ReadRenderLayers(const Options& options, std::span<const ParamInfo> params,
   for (RenderLayer& layer : layers) {
     layer.pictures->Open();
     layer.colour_space = layer.pictures->colour_space();
+    layer.colour_tags = layer.pictures->colour_tags();
   }
   ApplyInputSpaces(options, params, layers);
 }
@@ -85,6 +89,8 @@ RenderColour ChooseColour(const Options& options, std::span<const RenderLayer> l
     colour.output = CheckColourSpace(options.output_space, "--output-space");
   } else if (output.kind == OutputKind::kImages) {
     colour.output = FormatColourSpace(output.format, FileDepth(output.format, depth));
+  } else if (EqualNoCase(colour.working, kRec709)) {
+    colour.output = colour.working;  // video read as video is written as it came
   } else {
     colour.output = std::string(kSrgb);  // movies; and nothing for null
   }
@@ -109,8 +115,14 @@ host::WorldBuffer MovingLayerWorld(const RenderLayer& layer, int frame, host::Pi
 }
 
 std::string ColourNote(std::span<const RenderLayer> layers, const RenderColour& colour) {
+  const bool tagged = std::any_of(layers.begin(), layers.end(),
+                                  [](const RenderLayer& layer) { return !layer.colour_tags.empty(); });
+  if (!colour.converts && !tagged) return {};
   std::string note = "colour:";
-  for (const RenderLayer& layer : layers) note += " " + layer.name + " " + layer.colour_space + ",";
+  for (const RenderLayer& layer : layers) {
+    note += " " + layer.name + " " + layer.colour_space +
+            (layer.colour_tags.empty() ? "" : " (tagged " + layer.colour_tags + ")") + ",";
+  }
   return note + " working space " + colour.working + ", output " + colour.output;
 }
 

@@ -23,6 +23,7 @@ struct RenderLayer {
   std::string name;  // "--layer" or the parameter's name, for messages
   std::unique_ptr<LayerPictures> pictures;
   std::string colour_space;  // the space of its files
+  std::string colour_tags;   // a movie's colour tags, named; "" for none
   std::optional<host::WorldBuffer> still;
 };
 
@@ -63,7 +64,8 @@ void PrepareStillLayers(std::span<RenderLayer> layers, host::PixelDepth depth, c
 host::WorldBuffer MovingLayerWorld(const RenderLayer& layer, int frame, host::PixelDepth depth,
                                    const std::string& working);
 
-// The conversions a render makes, as one line: "colour: --layer sRGB -> working linear -> output sRGB".
+// The spaces of a render, as one line: "colour: --layer Rec709 (tagged BT.709 primaries, ...), working
+// space Rec709, output sRGB"; "" when nothing is converted and no layer has colour tags.
 std::string ColourNote(std::span<const RenderLayer> layers, const RenderColour& colour);
 
 }  // namespace fxhost

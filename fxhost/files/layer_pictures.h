@@ -40,6 +40,8 @@ class LayerPictures {
   bool still() const;
   // The space the layer's files are in: their metadata's or their format's (see ReadImageFile).
   const std::string& colour_space() const { return colour_space_; }
+  // A movie's colour tags, named (MovieReader::colour_tags); "" for other layers. Only after Open().
+  std::string colour_tags() const { return movie_ ? movie_->colour_tags() : std::string(); }
   // The first frame's picture, in the file's own depth. Only after Open().
   const host::WorldBuffer& first() const { return *first_; }
   // The files the render reads (CheckLayerFiles).

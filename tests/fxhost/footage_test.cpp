@@ -144,6 +144,65 @@ bool Ffmpeg(std::vector<std::string> args) {
   return RunProgram(args) == 0;
 }
 
+// A movie's colour tags give its space and the matrix its pixels are read with; a high dynamic range
+// transfer is refused when it is opened.
+TEST(MovieReader, ColourTagsNameTheSpaceAndTheMatrix) {
+  if (!FindProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  TempFolder folder("colour-tags");
+  struct Case {
+    std::string primaries, transfer, matrix;  // ffmpeg's names; matrix "" for an untagged movie
+    std::string space, tags;                  // read; space "" when refused, tags then the message
+  };
+  const std::vector<Case> cases{
+      {"bt709", "bt709", "bt709", "Rec709",
+       "BT.709 primaries, BT.709 transfer, BT.709 matrix, limited range"},
+      {"smpte170m", "smpte170m", "smpte170m", "Rec709",
+       "BT.601 primaries, BT.601 transfer, BT.601 matrix, limited range"},
+      {"bt2020", "bt2020-10", "bt2020nc", "Rec709",
+       "BT.2020 primaries, BT.2020 transfer, BT.2020 matrix, limited range"},
+      {"bt709", "linear", "bt709", "linear",
+       "BT.709 primaries, linear transfer, BT.709 matrix, limited range"},
+      {"", "", "", "sRGB", ""},
+      {"bt2020", "smpte2084", "bt2020nc", "", "its transfer is PQ (SMPTE ST 2084)"},
+      {"bt2020", "arib-std-b67", "bt2020nc", "", "its transfer is HLG (ARIB STD-B67)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.transfer.empty() ? "untagged" : c.transfer);
+    const std::filesystem::path path = folder / ("red_" + c.transfer + ".mkv");
+    // Pure red converted to YUV with the tagged matrix: another matrix reads it back as 231-244 red,
+    // with up to 14 of green.
+    std::vector<std::string> args{"-f",        "lavfi", "-i",   "color=c=red:s=16x16:r=24",
+                                  "-frames:v", "1",     "-c:v", "ffv1"};
+    if (c.matrix.empty()) {
+      args.insert(args.end(), {"-pix_fmt", "yuv444p"});
+    } else {
+      args.insert(args.end(), {"-vf",
+                               "scale=out_color_matrix=" + (c.matrix == "bt2020nc" ? "bt2020" : c.matrix) +
+                                   ":out_range=tv,format=yuv444p",
+                               "-color_primaries", c.primaries, "-color_trc", c.transfer, "-colorspace",
+                               c.matrix, "-color_range", "tv"});
+    }
+    args.push_back(path.string());
+    ASSERT_TRUE(Ffmpeg(args));
+    if (c.space.empty()) {
+      try {
+        MovieReader refused(path);
+        ADD_FAILURE() << "read";
+      } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.tags), std::string::npos) << e.what();
+      }
+      continue;
+    }
+    MovieReader movie(path);
+    EXPECT_EQ(movie.colour_space(), c.space);
+    EXPECT_EQ(movie.colour_tags(), c.tags);
+    const host::WorldBuffer red = movie.Frame(0);
+    const PF_Pixel pixel = red.at<PF_Pixel>(8, 8);
+    EXPECT_GE(pixel.red, 250);
+    EXPECT_LE(std::max(pixel.green, pixel.blue), 3);
+  }
+}
+
 // A grey source whose frame N has level N * 5 + `base`, as MakeMovie's.
 std::string GreySource(int base = 0) {
   return "color=c=black:s=64x48:r=24,format=rgba,geq=r='N*5+" + std::to_string(base) + "':g='N*5+" +

@@ -253,6 +253,38 @@ std::string Probe(const std::string& movie, const TempFolder& folder) {
   return std::system(command.c_str()) == 0 ? FileBytes(probe) : "ffprobe failed";
 }
 
+// BT.709 video goes through as BT.709 video, named in the colour note; a PQ movie is refused in one
+// line before any frame, and nothing is written.
+TEST(FootageCli, ColourTagsAreNamedCarriedAndRefused) {
+  if (!FindProgram("ffmpeg") || !FindProgram("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+  TempFolder folder("colour-tags-cli");
+  const std::string tags = "-color_primaries bt709 -color_trc bt709 -colorspace bt709";
+  ASSERT_TRUE(MakeMovie(folder / "bt709.mp4", 2, 32, 18,
+                        "-vf scale=out_color_matrix=bt709,format=yuv420p -c:v libx264 " + tags));
+  ASSERT_TRUE(MakeMovie(folder / "pq.mp4", 2, 32, 18,
+                        "-c:v libx264 -color_primaries bt2020 -color_trc smpte2084 -colorspace bt2020nc"));
+  const std::string out = (folder / "out.mov").string();
+  const Outcome video = Fxhost({"render", "--layer", (folder / "bt709.mp4").string(), "--output", out});
+  ASSERT_EQ(video.status, kExitOk) << video.err;
+  EXPECT_NE(video.err.find("colour: --layer Rec709 (tagged BT.709 primaries, BT.709 transfer, BT.709 matrix, "
+                           "limited range), working space Rec709, output Rec709"),
+            std::string::npos)
+      << video.err;
+  EXPECT_EQ(MovieReader(out).colour_space(), "Rec709");
+  const std::string probed = Probe(out, folder);
+  for (const std::string tag : {"color_space=bt709", "color_transfer=bt709", "color_primaries=bt709"})
+    EXPECT_NE(probed.find(tag), std::string::npos) << probed;
+
+  const std::string refused_out = (folder / "refused.mov").string();
+  const Outcome pq = Render(folder, {"--layer", (folder / "pq.mp4").string(), "--output", refused_out});
+  EXPECT_EQ(pq.status, kExitBadInput);
+  EXPECT_NE(pq.err.find("pq.mp4\": its transfer is PQ (SMPTE ST 2084), high dynamic range"),
+            std::string::npos)
+      << pq.err;
+  EXPECT_EQ(pq.err.find('\n'), pq.err.size() - 1) << pq.err;
+  EXPECT_FALSE(std::filesystem::exists(refused_out));
+}
+
 // How far a movie frame decoded is from the frame rendered, in 8-bit levels: `blocks`, the mean
 // difference of 8x8 blocks' mean colour over black (4:2:0 moves colour across sharp edges but keeps a
 // block's mean; a wrong matrix or range moves it), and `most`, the largest difference of a channel of a
