@@ -64,6 +64,7 @@ void ReadRenderLayers(const Options& options, std::span<const ParamInfo> params,
     layer.pictures->Open();
     layer.colour_space = layer.pictures->colour_space();
     layer.colour_tags = layer.pictures->colour_tags();
+    layer.primaries = layer.pictures->primaries();
   }
   ApplyInputSpaces(options, params, layers);
 }
@@ -96,6 +97,10 @@ RenderColour ChooseColour(const Options& options, std::span<const RenderLayer> l
   }
   if (output.kind == OutputKind::kNull) colour.output = colour.working;
   colour.output_converts = !SameColourSpace(colour.working, colour.output);
+  // Primaries are never converted: an output in the input movie's space holds the input's.
+  const RenderLayer& input = layers.front();
+  if (!colour.output_converts && SameColourSpace(input.colour_space, colour.working))
+    colour.output_primaries = input.primaries;
   colour.converts = colour.output_converts;
   for (const RenderLayer& layer : layers)
     colour.converts |= !SameColourSpace(layer.colour_space, colour.working);

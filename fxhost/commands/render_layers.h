@@ -24,6 +24,7 @@ struct RenderLayer {
   std::unique_ptr<LayerPictures> pictures;
   std::string colour_space;  // the space of its files
   std::string colour_tags;   // a movie's colour tags, named; "" for none
+  std::string primaries;     // a movie's primaries tag by FFmpeg's name; "" when it says none
   std::optional<host::WorldBuffer> still;
 };
 
@@ -32,6 +33,8 @@ struct RenderColour {
   std::string output;            // the space the output files are written in
   bool output_converts = false;  // the output is converted from the working space
   bool converts = false;         // a layer or the output is converted
+  std::string output_primaries;  // the input movie's primaries (FFmpeg's name) when the output is in
+                                 // its space; "" for the output space's own
 };
 
 // The input layer and every layer parameter's layer for the frames, their files checked to exist;

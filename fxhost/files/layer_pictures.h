@@ -42,6 +42,8 @@ class LayerPictures {
   const std::string& colour_space() const { return colour_space_; }
   // A movie's colour tags, named (MovieReader::colour_tags); "" for other layers. Only after Open().
   std::string colour_tags() const { return movie_ ? movie_->colour_tags() : std::string(); }
+  // A movie's primaries tag (MovieReader::primaries); "" for other layers. Only after Open().
+  std::string primaries() const { return movie_ ? movie_->primaries() : std::string(); }
   // The first frame's picture, in the file's own depth. Only after Open().
   const host::WorldBuffer& first() const { return *first_; }
   // The files the render reads (CheckLayerFiles).

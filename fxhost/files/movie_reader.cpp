@@ -221,6 +221,7 @@ struct MovieReader::State {
   host::PixelDepth depth = host::PixelDepth::k8Bit;
   std::string colour_space = "sRGB";
   std::string colour_tags;  // as TagsText gives them
+  std::string primaries;    // FFmpeg's name of the primaries tag, "" for none
   int quarter_turns = 0;    // clockwise quarter turns that show the picture upright (its display matrix)
   int current = -1;         // the frame number of the frame in `frame`
   bool draining = false;    // the demuxer is at its end: the decoder is handing out what it holds
@@ -501,6 +502,10 @@ MovieReader::MovieReader(const std::filesystem::path& path, std::uint64_t max_by
   } else {
     s.colour_space = SpaceOfTransfer(transfer);
     s.colour_tags = TagsText(*s.frame);
+    if (const char* primaries = av_color_primaries_name(s.frame->color_primaries);
+        primaries != nullptr && s.frame->color_primaries != AVCOL_PRI_UNSPECIFIED) {
+      s.primaries = primaries;
+    }
   }
   if (s.current != 0) s.Seek(0);
 }
@@ -528,6 +533,9 @@ const std::string& MovieReader::colour_space() const {
 }
 const std::string& MovieReader::colour_tags() const {
   return state_->colour_tags;
+}
+const std::string& MovieReader::primaries() const {
+  return state_->primaries;
 }
 int MovieReader::position() const {
   return state_->current;

@@ -49,6 +49,9 @@ class MovieReader {
   // The movie's colour tags, named: "BT.709 primaries, BT.709 transfer, BT.709 matrix, limited range";
   // "" when it has none or names its space in its metadata. Primaries are named, not converted.
   const std::string& colour_tags() const;
+  // The primaries it tags, by FFmpeg's name ("bt709", "bt2020"); "" when it tags none or names its
+  // space in its metadata.
+  const std::string& primaries() const;
 
   // The frame `index` (0 .. frame_count() - 1) as straight RGBA in depth(); sources without alpha are
   // opaque. Throws InputError naming the file and the frame when it cannot be decoded. Not thread-safe.

@@ -37,6 +37,9 @@ const std::string& MovieReader::colour_space() const {
 const std::string& MovieReader::colour_tags() const {
   return colour_space();
 }
+const std::string& MovieReader::primaries() const {
+  return colour_space();
+}
 host::WorldBuffer MovieReader::Frame(int) {
   return host::WorldBuffer(0, 0, host::PixelDepth::k8Bit);
 }

@@ -253,27 +253,42 @@ std::string Probe(const std::string& movie, const TempFolder& folder) {
   return std::system(command.c_str()) == 0 ? FileBytes(probe) : "ffprobe failed";
 }
 
-// BT.709 video goes through as BT.709 video, named in the colour note; a PQ movie is refused in one
-// line before any frame, and nothing is written.
+// Tagged video goes through as video with its primaries, named in the colour note; a PQ movie is refused in
+// one line before any frame, and nothing is written.
 TEST(FootageCli, ColourTagsAreNamedCarriedAndRefused) {
   if (!FindProgram("ffmpeg") || !FindProgram("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
   TempFolder folder("colour-tags-cli");
-  const std::string tags = "-color_primaries bt709 -color_trc bt709 -colorspace bt709";
-  ASSERT_TRUE(MakeMovie(folder / "bt709.mp4", 2, 32, 18,
-                        "-vf scale=out_color_matrix=bt709,format=yuv420p -c:v libx264 " + tags));
   ASSERT_TRUE(MakeMovie(folder / "pq.mp4", 2, 32, 18,
                         "-c:v libx264 -color_primaries bt2020 -color_trc smpte2084 -colorspace bt2020nc"));
-  const std::string out = (folder / "out.mov").string();
-  const Outcome video = Fxhost({"render", "--layer", (folder / "bt709.mp4").string(), "--output", out});
-  ASSERT_EQ(video.status, kExitOk) << video.err;
-  EXPECT_NE(video.err.find("colour: --layer Rec709 (tagged BT.709 primaries, BT.709 transfer, BT.709 matrix, "
-                           "limited range), working space Rec709, output Rec709"),
-            std::string::npos)
-      << video.err;
-  EXPECT_EQ(MovieReader(out).colour_space(), "Rec709");
-  const std::string probed = Probe(out, folder);
-  for (const std::string tag : {"color_space=bt709", "color_transfer=bt709", "color_primaries=bt709"})
-    EXPECT_NE(probed.find(tag), std::string::npos) << probed;
+  struct Case {
+    std::string primaries, transfer, matrix;  // ffmpeg's names
+    std::string note;                         // the colour note's words on the input layer
+  };
+  const std::vector<Case> cases{
+      {"bt709", "bt709", "bt709", "BT.709 primaries, BT.709 transfer, BT.709 matrix"},
+      // Primaries are not converted: the movie out keeps the input's.
+      {"bt2020", "bt2020-10", "bt2020nc", "BT.2020 primaries, BT.2020 transfer, BT.2020 matrix"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.primaries);
+    const std::filesystem::path clip = folder / (c.primaries + ".mp4");
+    ASSERT_TRUE(MakeMovie(clip, 2, 32, 18,
+                          "-vf scale=out_color_matrix=" + c.matrix.substr(0, 6) +
+                              ",format=yuv420p -c:v libx264 " + "-color_primaries " + c.primaries +
+                              " -color_trc " + c.transfer + " -colorspace " + c.matrix));
+    const std::string out = (folder / (c.primaries + ".mov")).string();
+    const Outcome video = Fxhost({"render", "--layer", clip.string(), "--output", out});
+    ASSERT_EQ(video.status, kExitOk) << video.err;
+    EXPECT_NE(video.err.find("colour: --layer Rec709 (tagged " + c.note +
+                             ", limited range), working space Rec709, output Rec709"),
+              std::string::npos)
+        << video.err;
+    EXPECT_EQ(MovieReader(out).colour_space(), "Rec709");
+    const std::string probed = Probe(out, folder);
+    for (const std::string& tag : std::vector<std::string>{"color_space=bt709", "color_transfer=bt709",
+                                                           "color_primaries=" + c.primaries})
+      EXPECT_NE(probed.find(tag), std::string::npos) << probed;
+  }
 
   const std::string refused_out = (folder / "refused.mov").string();
   const Outcome pq = Render(folder, {"--layer", (folder / "pq.mp4").string(), "--output", refused_out});
