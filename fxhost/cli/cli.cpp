@@ -111,6 +111,14 @@ void BuildCli(CLI::App& app, Options& options) {
           "The composition's frame rate (default: a movie layer's own, else 24)")
       ->check(CLI::Range(0.001, 1000.0));
   render
+      ->add_option_function<std::string>(
+          "--layer-rate-mode",
+          [&options](const std::string& mode) { options.layers_frame_for_frame = mode == "frames"; },
+          "How a movie layer at another frame rate than --fps is read: time (default: the frame on screen "
+          "at each render frame's time, as After Effects conforms footage) or frames (frame N of the "
+          "render reads its frame N, so it plays faster or slower)")
+      ->check(CLI::IsMember({"time", "frames"}));
+  render
       ->add_option("-o,--output", options.output,
                    "Output files: a '#' run or %04d becomes the frame number; .png .tif .exr .jpg .dpx, a "
                    ".mp4, .mov (ProRes 4444 with alpha) or .gif movie, or null")

@@ -35,6 +35,9 @@ struct Options {
   std::optional<std::string> frames;      // --frames, or --frame as a list of one; none: frame 0
   double fps = 24;
   bool fps_given = false;  // --fps was given: not taken from the input layer
+  // --layer-rate-mode frames: a movie layer at another rate is read frame for frame, not at the render's
+  // time.
+  bool layers_frame_for_frame = false;
   std::string output;
   std::string codec;            // --codec for a movie, "" for its container's default
   int crf = -1;                 // --crf for H.264, -1 for its default

@@ -87,8 +87,9 @@ class MovieSink final : public FrameSink {
         movie_name_(Quoted(plan.output.pattern)),
         width_(plan.width),
         height_(plan.height),
-        movie_(plan.output, MovieSettings{plan.width, plan.height, plan.options.fps, plan.colour.output,
-                                          plan.jobs, plan.options.codec, plan.options.crf}),
+        movie_(plan.output,
+               MovieSettings{plan.width, plan.height, plan.options.fps, plan.colour.output, plan.jobs,
+                             plan.options.codec, plan.options.crf, plan.colour.output_primaries}),
         write_(plan.colour.output_converts ? WriteConvertedMovieFrame : WriteMovieRows) {}
   std::string Deliver(const host::WorldBuffer& world, std::size_t index, int frame) override {
     if (world.width() != width_ || world.height() != height_) {

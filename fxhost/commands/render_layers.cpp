@@ -1,8 +1,11 @@
 #include "fxhost/commands/render_layers.h"
 
+#include <algorithm>
+
 #include "fxhost/core/frame_rows.h"
 #include "fxhost/core/input_error.h"
 #include "fxhost/core/memory_budget.h"
+#include "fxhost/core/text_compare.h"
 #include "fxhost/files/colour.h"
 
 namespace fxhost {
@@ -43,7 +46,8 @@ std::vector<RenderLayer> OpenRenderLayers(const Options& options, std::span<cons
     layer.name = std::move(name);
     layer.pictures =
         std::make_unique<LayerPictures>(std::move(source), frames, layer.name, keep,
-                                        options.max_memory != 0 ? options.max_memory : DefaultMemoryBudget());
+                                        options.max_memory != 0 ? options.max_memory : DefaultMemoryBudget(),
+                                        options.fps, options.layers_frame_for_frame);
     layers.push_back(std::move(layer));
   };
   open(0, "--layer", ParseLayerSource(options.layer.empty() ? "testcard" : options.layer, options.size));
@@ -59,6 +63,8 @@ void ReadRenderLayers(const Options& options, std::span<const ParamInfo> params,
   for (RenderLayer& layer : layers) {
     layer.pictures->Open();
     layer.colour_space = layer.pictures->colour_space();
+    layer.colour_tags = layer.pictures->colour_tags();
+    layer.primaries = layer.pictures->primaries();
   }
   ApplyInputSpaces(options, params, layers);
 }
@@ -84,11 +90,17 @@ RenderColour ChooseColour(const Options& options, std::span<const RenderLayer> l
     colour.output = CheckColourSpace(options.output_space, "--output-space");
   } else if (output.kind == OutputKind::kImages) {
     colour.output = FormatColourSpace(output.format, FileDepth(output.format, depth));
+  } else if (EqualNoCase(colour.working, kRec709)) {
+    colour.output = colour.working;  // video read as video is written as it came
   } else {
     colour.output = std::string(kSrgb);  // movies; and nothing for null
   }
   if (output.kind == OutputKind::kNull) colour.output = colour.working;
   colour.output_converts = !SameColourSpace(colour.working, colour.output);
+  // Primaries are never converted: an output in the input movie's space holds the input's.
+  const RenderLayer& input = layers.front();
+  if (!colour.output_converts && SameColourSpace(input.colour_space, colour.working))
+    colour.output_primaries = input.primaries;
   colour.converts = colour.output_converts;
   for (const RenderLayer& layer : layers)
     colour.converts |= !SameColourSpace(layer.colour_space, colour.working);
@@ -108,8 +120,14 @@ host::WorldBuffer MovingLayerWorld(const RenderLayer& layer, int frame, host::Pi
 }
 
 std::string ColourNote(std::span<const RenderLayer> layers, const RenderColour& colour) {
+  const bool tagged = std::any_of(layers.begin(), layers.end(),
+                                  [](const RenderLayer& layer) { return !layer.colour_tags.empty(); });
+  if (!colour.converts && !tagged) return {};
   std::string note = "colour:";
-  for (const RenderLayer& layer : layers) note += " " + layer.name + " " + layer.colour_space + ",";
+  for (const RenderLayer& layer : layers) {
+    note += " " + layer.name + " " + layer.colour_space +
+            (layer.colour_tags.empty() ? "" : " (tagged " + layer.colour_tags + ")") + ",";
+  }
   return note + " working space " + colour.working + ", output " + colour.output;
 }
 

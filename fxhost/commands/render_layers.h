@@ -23,6 +23,8 @@ struct RenderLayer {
   std::string name;  // "--layer" or the parameter's name, for messages
   std::unique_ptr<LayerPictures> pictures;
   std::string colour_space;  // the space of its files
+  std::string colour_tags;   // a movie's colour tags, named; "" for none
+  std::string primaries;     // a movie's primaries tag by FFmpeg's name; "" when it says none
   std::optional<host::WorldBuffer> still;
 };
 
@@ -31,6 +33,8 @@ struct RenderColour {
   std::string output;            // the space the output files are written in
   bool output_converts = false;  // the output is converted from the working space
   bool converts = false;         // a layer or the output is converted
+  std::string output_primaries;  // the input movie's primaries (FFmpeg's name) when the output is in
+                                 // its space; "" for the output space's own
 };
 
 // The input layer and every layer parameter's layer for the frames, their files checked to exist;
@@ -63,7 +67,8 @@ void PrepareStillLayers(std::span<RenderLayer> layers, host::PixelDepth depth, c
 host::WorldBuffer MovingLayerWorld(const RenderLayer& layer, int frame, host::PixelDepth depth,
                                    const std::string& working);
 
-// The conversions a render makes, as one line: "colour: --layer sRGB -> working linear -> output sRGB".
+// The spaces of a render, as one line: "colour: --layer Rec709 (tagged BT.709 primaries, ...), working
+// space Rec709, output sRGB"; "" when nothing is converted and no layer has colour tags.
 std::string ColourNote(std::span<const RenderLayer> layers, const RenderColour& colour);
 
 }  // namespace fxhost

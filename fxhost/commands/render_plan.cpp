@@ -199,7 +199,7 @@ RenderPlan PlanRender(const Options& given, std::span<const std::string> command
   for (const std::string& note :
        MovieNotes(plan.output, plan.width, plan.height, plan.frames, options.fps, options.codec))
     Note(plan, err, note);
-  if (plan.colour.converts) Note(plan, err, ColourNote(inputs.layers, plan.colour));
+  if (const std::string note = ColourNote(inputs.layers, plan.colour); !note.empty()) Note(plan, err, note);
   for (const std::string& note : TakeFileNotes()) Note(plan, err, note);
 
   plugin.SequenceSetup();

@@ -6,6 +6,7 @@
 #include "fxhost/files/layer_source.h"
 #include "fxhost/files/movie_reader.h"
 #include "fxhost/frames/frame_ranges.h"
+#include "fxhost/frames/layer_time.h"
 
 namespace fxhost {
 
@@ -21,6 +22,23 @@ Options WithSourceDefaults(const Options& options, std::string& note) {
   std::string taken;
   if (source.kind == LayerSource::Kind::kMovie) {
     MovieReader movie(source.path);
+    if (options.fps_given && !options.frames && !options.layers_frame_for_frame &&
+        RatesDiffer(options.fps, movie.frame_rate())) {
+      // Read at the render's time: the render frames whose time falls within the movie.
+      std::vector<int> render;
+      for (int frame = 0;; ++frame) {
+        const long long shown =
+            static_cast<long long>(FrameAtRenderTime(frame, options.fps, movie.frame_rate())) + source.offset;
+        if (shown >= movie.frame_count()) break;
+        if (shown >= 0) render.push_back(frame);
+      }
+      if (!render.empty()) {
+        chosen.frames = FrameRangesText(render);
+        note = "--frames " + *chosen.frames + " from the input layer \"" + source.text +
+               "\", its length at --fps (say them to choose others)";
+      }
+      return chosen;
+    }
     for (int frame = 0; frame < movie.frame_count(); ++frame) frames.push_back(frame);
     if (!options.fps_given && movie.frame_rate() > 0) {
       chosen.fps = movie.frame_rate();

@@ -16,6 +16,7 @@ namespace fxhost {
 
 inline constexpr std::string_view kSrgb = "sRGB";
 inline constexpr std::string_view kLinear = "linear";
+inline constexpr std::string_view kRec709 = "Rec709";  // video's curve, of BT.709, BT.601 and BT.2020
 
 // The space a file of `format` holding `depth` is in when its metadata names none: linear for EXR and
 // float files, sRGB for PNG, JPEG, 8- and 16-bit TIFF and movies; raw frames hold the working space.

@@ -65,7 +65,9 @@ ImageLibrary& OpenImageLibrary() {
   const std::filesystem::path path = ModulePath();
   if (const std::string fault = ModuleFault(path); !fault.empty())
     throw InputError("image files and colour conversions need " + Quoted(path.string()) + ", which " + fault);
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Lazily bound: opening it binds the symbols of some 260 libraries, most of the cost of a run that
+  // reads a picture; functions of the module are bound when first called.
+  void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   const char* failure = module == nullptr ? dlerror() : nullptr;
   using Factory = ImageLibrary* (*)();
   const auto factory =

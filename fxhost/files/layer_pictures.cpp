@@ -1,6 +1,11 @@
 #include "fxhost/files/layer_pictures.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "fxhost/core/input_error.h"
+#include "fxhost/files/file_notes.h"
+#include "fxhost/frames/layer_time.h"
 #include "host/world_convert.h"
 
 namespace fxhost {
@@ -11,11 +16,23 @@ std::string SpanText(int first, int last) {
   return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
 }
 
+std::string RateText(double rate) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", rate);
+  return text;
+}
+
 }  // namespace
 
 LayerPictures::LayerPictures(LayerSource source, std::span<const int> frames, std::string_view what,
-                             std::size_t keep, std::uint64_t max_bytes)
-    : source_(std::move(source)), what_(what), max_bytes_(max_bytes), keep_(keep) {
+                             std::size_t keep, std::uint64_t max_bytes, double render_rate,
+                             bool frame_for_frame)
+    : source_(std::move(source)),
+      what_(what),
+      max_bytes_(max_bytes),
+      render_rate_(render_rate),
+      frame_for_frame_(frame_for_frame),
+      keep_(keep) {
   files_ = CheckLayerFiles(source_, frames, what_);
   first_frame_ = frames.front();
   frames_.assign(frames.begin(), frames.end());
@@ -32,7 +49,22 @@ void LayerPictures::Open() {
   } catch (const InputError& e) {
     throw InputError(what_ + ": " + e.what());
   }
-  for (int frame : frames) wanted_.insert(FileFrameFor(source_, frame));
+  const double movie_rate = movie_->frame_rate();
+  if (RatesDiffer(render_rate_, movie_rate)) {
+    const std::string rates = what_ + ": \"" + source_.path + "\" plays at " + RateText(movie_rate) +
+                              " fps, the render at " + RateText(render_rate_);
+    if (frame_for_frame_) {
+      AddFileNote(rates + ": it is read frame for frame (--layer-rate-mode frames), " +
+                  (movie_rate > render_rate_ ? "slower" : "faster") + " than it plays");
+    } else {
+      movie_rate_ = movie_rate;
+      const int last = *std::max_element(frames.begin(), frames.end());
+      AddFileNote(rates + ": it is read at the render's time (render frame " + std::to_string(last) +
+                  " shows its frame " + std::to_string(SourceFrame(last)) +
+                  "; --layer-rate-mode frames reads it frame for frame)");
+    }
+  }
+  for (int frame : frames) wanted_.insert(SourceFrame(frame));
   const int count = movie_->frame_count();
   if (*wanted_.begin() < 0 || *wanted_.rbegin() >= count) {
     throw InputError(what_ + ": \"" + source_.path + "\" has " + std::to_string(count) + " frames (0-" +
@@ -59,10 +91,14 @@ host::WorldBuffer LayerPictures::Picture(int frame) {
     return host::convert_world(*first_, first_->depth());
   if (!movie_) return LoadLayer(source_, frame, std::nullopt, max_bytes_);
   try {
-    return MovieFrame(FileFrameFor(source_, frame));
+    return MovieFrame(SourceFrame(frame));
   } catch (const InputError& e) {
     throw InputError(what_ + ": " + e.what());
   }
+}
+
+int LayerPictures::SourceFrame(int frame) const {
+  return FileFrameFor(source_, movie_rate_ > 0 ? FrameAtRenderTime(frame, render_rate_, movie_rate_) : frame);
 }
 
 host::WorldBuffer LayerPictures::MovieFrame(int movie_frame) {

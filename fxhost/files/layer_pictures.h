@@ -26,18 +26,24 @@ class LayerPictures {
   // Checks that every file the render `frames` read exists. `what` names the layer in messages
   // ("--layer", "Missing Tile Layer"); `keep` is how many decoded movie frames may wait for a worker.
   // Throws InputError. `max_bytes`: what reading one picture may take (a file whose header claims
-  // more is refused).
+  // more is refused). `render_rate`: the render's frames per second (0: unknown); a movie at another
+  // rate is read at the render's time (see layer_time.h) unless `frame_for_frame`.
   LayerPictures(LayerSource source, std::span<const int> frames, std::string_view what, std::size_t keep = 4,
-                std::uint64_t max_bytes = UINT64_MAX);
+                std::uint64_t max_bytes = UINT64_MAX, double render_rate = 0, bool frame_for_frame = false);
 
   // Reads the first picture; a movie is opened and checked to hold every frame the render reads. Throws
-  // InputError. Called once, before anything below.
+  // InputError. Called once, before anything below. A movie at another rate than the render's adds a
+  // file note saying how it is read.
   void Open();
 
   // Whether every frame shows the same picture (a still file, the test card).
   bool still() const;
   // The space the layer's files are in: their metadata's or their format's (see ReadImageFile).
   const std::string& colour_space() const { return colour_space_; }
+  // A movie's colour tags, named (MovieReader::colour_tags); "" for other layers. Only after Open().
+  std::string colour_tags() const { return movie_ ? movie_->colour_tags() : std::string(); }
+  // A movie's primaries tag (MovieReader::primaries); "" for other layers. Only after Open().
+  std::string primaries() const { return movie_ ? movie_->primaries() : std::string(); }
   // The first frame's picture, in the file's own depth. Only after Open().
   const host::WorldBuffer& first() const { return *first_; }
   // The files the render reads (CheckLayerFiles).
@@ -53,6 +59,9 @@ class LayerPictures {
 
  private:
   host::WorldBuffer MovieFrame(int movie_frame);
+  // The file's frame for render frame `frame`: at the same time when the movie is conformed, then the
+  // offset.
+  int SourceFrame(int frame) const;
 
   LayerSource source_;
   std::string what_;
@@ -64,6 +73,9 @@ class LayerPictures {
   std::unique_ptr<MovieReader> movie_;
   std::set<int> wanted_;  // the movie frames the render reads
   std::uint64_t max_bytes_ = UINT64_MAX;
+  double render_rate_ = 0;
+  bool frame_for_frame_ = false;
+  double movie_rate_ = 0;  // set when the movie is read at the render's time (its rate differs)
   std::size_t keep_;
   std::mutex mutex_;
   std::map<int, host::WorldBuffer> kept_;  // movie frames decoded on the way to another, until asked for

@@ -462,6 +462,10 @@ MovieWriter::MovieWriter(const OutputSpec& spec, const MovieSettings& settings)
     throw InputError("--crf sets the quality of H.264 (.mp4), not of " + std::string(s.codec->name));
   s.settings = settings;
   s.tags = ColourTagsFor(settings.colour_space);
+  if (const int primaries = av_color_primaries_from_name(settings.primaries.c_str());
+      !settings.primaries.empty() && primaries >= 0) {
+    s.tags.primaries = static_cast<AVColorPrimaries>(primaries);
+  }
   s.capacity = static_cast<std::size_t>(std::max(1, settings.jobs)) + 1;
   static std::once_flag quiet;
   // Failures are reported as messages: the libraries' own log is kept, not printed.

@@ -114,6 +114,84 @@ host::WorldBuffer WorldOfScaled(const std::vector<std::uint8_t>& scaled, int wid
   return world;
 }
 
+// How a colour tag is named in notes: the standards by their usual names, others by FFmpeg's.
+std::string PrimariesName(AVColorPrimaries primaries) {
+  switch (primaries) {
+    case AVCOL_PRI_BT709:
+      return "BT.709";
+    case AVCOL_PRI_SMPTE170M:
+    case AVCOL_PRI_BT470BG:
+      return "BT.601";
+    case AVCOL_PRI_BT2020:
+      return "BT.2020";
+    default:
+      return av_color_primaries_name(primaries) != nullptr ? av_color_primaries_name(primaries) : "unknown";
+  }
+}
+std::string TransferName(AVColorTransferCharacteristic transfer) {
+  switch (transfer) {
+    case AVCOL_TRC_BT709:
+      return "BT.709";
+    case AVCOL_TRC_SMPTE170M:
+      return "BT.601";
+    case AVCOL_TRC_BT2020_10:
+    case AVCOL_TRC_BT2020_12:
+      return "BT.2020";
+    case AVCOL_TRC_IEC61966_2_1:
+      return "sRGB";
+    case AVCOL_TRC_SMPTE2084:
+      return "PQ (SMPTE ST 2084)";
+    case AVCOL_TRC_ARIB_STD_B67:
+      return "HLG (ARIB STD-B67)";
+    default:
+      return av_color_transfer_name(transfer) != nullptr ? av_color_transfer_name(transfer) : "unknown";
+  }
+}
+std::string MatrixName(AVColorSpace matrix) {
+  switch (matrix) {
+    case AVCOL_SPC_BT709:
+      return "BT.709";
+    case AVCOL_SPC_SMPTE170M:
+    case AVCOL_SPC_BT470BG:
+      return "BT.601";
+    case AVCOL_SPC_BT2020_NCL:
+      return "BT.2020";
+    default:
+      return av_color_space_name(matrix) != nullptr ? av_color_space_name(matrix) : "unknown";
+  }
+}
+
+// The colour tags of a decoded frame as one text ("BT.709 primaries, BT.709 transfer, BT.709 matrix,
+// limited range"), each tag left out where the movie does not say it; "" for a movie that says none.
+std::string TagsText(const AVFrame& f) {
+  std::string text;
+  const auto add = [&](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
+  if (f.color_primaries != AVCOL_PRI_UNSPECIFIED) add(PrimariesName(f.color_primaries) + " primaries");
+  if (f.color_trc != AVCOL_TRC_UNSPECIFIED) add(TransferName(f.color_trc) + " transfer");
+  if (f.colorspace != AVCOL_SPC_UNSPECIFIED && f.colorspace != AVCOL_SPC_RGB)
+    add(MatrixName(f.colorspace) + " matrix");
+  // The range alone is no tag worth a note: every decoder says it.
+  if (!text.empty() && f.color_range != AVCOL_RANGE_UNSPECIFIED)
+    add(f.color_range == AVCOL_RANGE_JPEG ? "full range" : "limited range");
+  return text;
+}
+
+// The space of a movie that names none but tags its transfer: the video curve (BT.601's, BT.709's and
+// BT.2020's are one curve) is "Rec709", a linear one "linear", anything else "sRGB" (values as shown).
+std::string SpaceOfTransfer(AVColorTransferCharacteristic transfer) {
+  switch (transfer) {
+    case AVCOL_TRC_BT709:
+    case AVCOL_TRC_SMPTE170M:
+    case AVCOL_TRC_BT2020_10:
+    case AVCOL_TRC_BT2020_12:
+      return "Rec709";
+    case AVCOL_TRC_LINEAR:
+      return "linear";
+    default:
+      return "sRGB";
+  }
+}
+
 }  // namespace
 
 struct MovieReader::State {
@@ -142,9 +220,11 @@ struct MovieReader::State {
   AVRational frame_rate{};  // the stream's average rate (else its base rate); 0/0 when it says neither
   host::PixelDepth depth = host::PixelDepth::k8Bit;
   std::string colour_space = "sRGB";
-  int quarter_turns = 0;  // clockwise quarter turns that show the picture upright (its display matrix)
-  int current = -1;       // the frame number of the frame in `frame`
-  bool draining = false;  // the demuxer is at its end: the decoder is handing out what it holds
+  std::string colour_tags;  // as TagsText gives them
+  std::string primaries;    // FFmpeg's name of the primaries tag, "" for none
+  int quarter_turns = 0;    // clockwise quarter turns that show the picture upright (its display matrix)
+  int current = -1;         // the frame number of the frame in `frame`
+  bool draining = false;    // the demuxer is at its end: the decoder is handing out what it holds
 
   [[noreturn]] void Fail(const std::string& what) const { throw InputError(name + ": " + what); }
 
@@ -409,11 +489,23 @@ MovieReader::MovieReader(const std::filesystem::path& path, std::uint64_t max_by
   const AVPixFmtDescriptor* pixels_of = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(s.frame->format));
   if (pixels_of == nullptr) s.Fail("its pixel format is unknown");
   s.depth = pixels_of->comp[0].depth > 8 ? host::PixelDepth::k16Bit : host::PixelDepth::k8Bit;
+  // High dynamic range transfers hold light levels no space of the render has: refused rather than
+  // read as if they were video's curve (and written out tagged as one).
+  const AVColorTransferCharacteristic transfer = s.frame->color_trc;
+  if (transfer == AVCOL_TRC_SMPTE2084 || transfer == AVCOL_TRC_ARIB_STD_B67) {
+    s.Fail("its transfer is " + TransferName(transfer) +
+           ", high dynamic range, which fxhost cannot convert (convert it to BT.709 first)");
+  }
   if (const AVDictionaryEntry* named = av_dict_get(s.format->metadata, kMovieColourSpaceKey, nullptr, 0);
       named != nullptr && *named->value != '\0') {
-    s.colour_space = named->value;
-  } else if (s.frame->color_trc == AVCOL_TRC_LINEAR) {
-    s.colour_space = "linear";
+    s.colour_space = named->value;  // fxhost's own movie: its tags say less than the name
+  } else {
+    s.colour_space = SpaceOfTransfer(transfer);
+    s.colour_tags = TagsText(*s.frame);
+    if (const char* primaries = av_color_primaries_name(s.frame->color_primaries);
+        primaries != nullptr && s.frame->color_primaries != AVCOL_PRI_UNSPECIFIED) {
+      s.primaries = primaries;
+    }
   }
   if (s.current != 0) s.Seek(0);
 }
@@ -438,6 +530,12 @@ host::PixelDepth MovieReader::depth() const {
 }
 const std::string& MovieReader::colour_space() const {
   return state_->colour_space;
+}
+const std::string& MovieReader::colour_tags() const {
+  return state_->colour_tags;
+}
+const std::string& MovieReader::primaries() const {
+  return state_->primaries;
 }
 int MovieReader::position() const {
   return state_->current;

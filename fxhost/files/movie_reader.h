@@ -40,9 +40,18 @@ class MovieReader {
   // host::PixelDepth::k8Bit for sources of 8 bits per channel, host::PixelDepth::k16Bit for deeper ones (10-
   // and 12-bit ProRes, ...).
   host::PixelDepth depth() const;
-  // The space a movie written by fxhost names in its metadata; else "linear" when the movie says its
-  // transfer is linear, and "sRGB" otherwise (video's values as they are shown).
+  // The space a movie written by fxhost names in its metadata; else by its transfer tag: "Rec709" for
+  // the video curve of BT.709, BT.601 and BT.2020, "linear" for a linear one, and "sRGB" otherwise
+  // (untagged video: its values as they are shown). A PQ or HLG transfer is refused when the movie is
+  // opened (InputError). Pixels are converted to RGB with the matrix and range the movie tags (BT.601's
+  // matrix when it names none, as FFmpeg does).
   const std::string& colour_space() const;
+  // The movie's colour tags, named: "BT.709 primaries, BT.709 transfer, BT.709 matrix, limited range";
+  // "" when it has none or names its space in its metadata. Primaries are named, not converted.
+  const std::string& colour_tags() const;
+  // The primaries it tags, by FFmpeg's name ("bt709", "bt2020"); "" when it tags none or names its
+  // space in its metadata.
+  const std::string& primaries() const;
 
   // The frame `index` (0 .. frame_count() - 1) as straight RGBA in depth(); sources without alpha are
   // opaque. Throws InputError naming the file and the frame when it cannot be decoded. Not thread-safe.

@@ -34,6 +34,12 @@ const std::string& MovieReader::colour_space() const {
   static const std::string kNone;
   return kNone;
 }
+const std::string& MovieReader::colour_tags() const {
+  return colour_space();
+}
+const std::string& MovieReader::primaries() const {
+  return colour_space();
+}
 host::WorldBuffer MovieReader::Frame(int) {
   return host::WorldBuffer(0, 0, host::PixelDepth::k8Bit);
 }

@@ -54,6 +54,9 @@ struct MovieSettings {
   int jobs = 1;                       // how many frames render at once
   std::string codec;                  // --codec, "" for the container's default
   int crf = -1;                       // H.264's constant rate factor (0-51), -1 for its default (23)
+  // The primaries the frames' values are on, by FFmpeg's name ("bt2020"); "" for those of the space
+  // (Rec.709's for the built-in spaces).
+  std::string primaries;
 };
 
 class MovieWriter {

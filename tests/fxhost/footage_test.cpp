@@ -11,6 +11,7 @@
 #include "fxhost/core/input_error.h"
 #include "fxhost/core/memory_budget.h"
 #include "fxhost/files/colour.h"
+#include "fxhost/files/file_notes.h"
 #include "fxhost/files/image_files.h"
 #include "fxhost/files/layer_pictures.h"
 #include "fxhost/files/movie_reader.h"
@@ -18,6 +19,7 @@
 #include "fxhost/files/program.h"
 #include "fxhost/files/test_card.h"
 #include "fxhost/frames/frame_ranges.h"
+#include "fxhost/frames/layer_time.h"
 #include "sampling/channel.h"
 #include "test_movies.h"
 #include "world_pixels.h"
@@ -140,6 +142,65 @@ bool Ffmpeg(std::vector<std::string> args) {
   args.insert(args.begin(),
               {FindProgram("ffmpeg")->string(), "-hide_banner", "-loglevel", "error", "-nostdin", "-y"});
   return RunProgram(args) == 0;
+}
+
+// A movie's colour tags give its space and the matrix its pixels are read with; a high dynamic range
+// transfer is refused when it is opened.
+TEST(MovieReader, ColourTagsNameTheSpaceAndTheMatrix) {
+  if (!FindProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  TempFolder folder("colour-tags");
+  struct Case {
+    std::string primaries, transfer, matrix;  // ffmpeg's names; matrix "" for an untagged movie
+    std::string space, tags;                  // read; space "" when refused, tags then the message
+  };
+  const std::vector<Case> cases{
+      {"bt709", "bt709", "bt709", "Rec709",
+       "BT.709 primaries, BT.709 transfer, BT.709 matrix, limited range"},
+      {"smpte170m", "smpte170m", "smpte170m", "Rec709",
+       "BT.601 primaries, BT.601 transfer, BT.601 matrix, limited range"},
+      {"bt2020", "bt2020-10", "bt2020nc", "Rec709",
+       "BT.2020 primaries, BT.2020 transfer, BT.2020 matrix, limited range"},
+      {"bt709", "linear", "bt709", "linear",
+       "BT.709 primaries, linear transfer, BT.709 matrix, limited range"},
+      {"", "", "", "sRGB", ""},
+      {"bt2020", "smpte2084", "bt2020nc", "", "its transfer is PQ (SMPTE ST 2084)"},
+      {"bt2020", "arib-std-b67", "bt2020nc", "", "its transfer is HLG (ARIB STD-B67)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.transfer.empty() ? "untagged" : c.transfer);
+    const std::filesystem::path path = folder / ("red_" + c.transfer + ".mkv");
+    // Pure red converted to YUV with the tagged matrix: another matrix reads it back as 231-244 red,
+    // with up to 14 of green.
+    std::vector<std::string> args{"-f",        "lavfi", "-i",   "color=c=red:s=16x16:r=24",
+                                  "-frames:v", "1",     "-c:v", "ffv1"};
+    if (c.matrix.empty()) {
+      args.insert(args.end(), {"-pix_fmt", "yuv444p"});
+    } else {
+      args.insert(args.end(), {"-vf",
+                               "scale=out_color_matrix=" + (c.matrix == "bt2020nc" ? "bt2020" : c.matrix) +
+                                   ":out_range=tv,format=yuv444p",
+                               "-color_primaries", c.primaries, "-color_trc", c.transfer, "-colorspace",
+                               c.matrix, "-color_range", "tv"});
+    }
+    args.push_back(path.string());
+    ASSERT_TRUE(Ffmpeg(args));
+    if (c.space.empty()) {
+      try {
+        MovieReader refused(path);
+        ADD_FAILURE() << "read";
+      } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find(c.tags), std::string::npos) << e.what();
+      }
+      continue;
+    }
+    MovieReader movie(path);
+    EXPECT_EQ(movie.colour_space(), c.space);
+    EXPECT_EQ(movie.colour_tags(), c.tags);
+    const host::WorldBuffer red = movie.Frame(0);
+    const PF_Pixel pixel = red.at<PF_Pixel>(8, 8);
+    EXPECT_GE(pixel.red, 250);
+    EXPECT_LE(std::max(pixel.green, pixel.blue), 3);
+  }
 }
 
 // A grey source whose frame N has level N * 5 + `base`, as MakeMovie's.
@@ -324,6 +385,76 @@ TEST(LayerPictures, MovieFramesFollowTheOffsetAndShortMoviesAreRefused) {
   }
   LayerPictures before_start(ParseLayerSource(clip + "@-1", {}), std::vector<int>{0}, "--layer");
   EXPECT_THROW(before_start.Open(), InputError);
+}
+
+// A layer at another rate shows, at each render frame, its frame on screen at that time.
+TEST(LayerTime, ALayerAtAnotherRateIsReadAtTheRendersTime) {
+  const double ntsc_film = 24000.0 / 1001, ntsc_video = 30000.0 / 1001;
+  struct Case {
+    double render_rate, layer_rate;
+    int frame, shown;
+  };
+  const std::vector<Case> cases{
+      // 25 fps footage in a 23.976 render runs ahead by one frame in 24.
+      {ntsc_film, 25, 0, 0},
+      {ntsc_film, 25, 1, 1},
+      {ntsc_film, 25, 23, 23},
+      {ntsc_film, 25, 24, 25},
+      {ntsc_film, 25, 100, 104},
+      {ntsc_film, 25, 239, 249},
+      // Slower footage holds frames; whole frames that land on a rounding error are on time.
+      {25, 24, 25, 24},
+      {25, 24, 26, 24},
+      {ntsc_video, ntsc_film, 5, 4},
+      {29.97, ntsc_film, 5, 4},
+      {50, 25, 3, 1},
+      {12.5, 25, 3, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.layer_rate) + " in " + std::to_string(c.render_rate) + ", frame " +
+                 std::to_string(c.frame));
+    EXPECT_TRUE(RatesDiffer(c.render_rate, c.layer_rate));
+    EXPECT_EQ(FrameAtRenderTime(c.frame, c.render_rate, c.layer_rate), c.shown);
+  }
+  EXPECT_FALSE(RatesDiffer(ntsc_film, 23.976));  // the same rate written two ways
+  EXPECT_FALSE(RatesDiffer(24, 0));              // a movie that does not say its rate
+  EXPECT_THROW(FrameAtRenderTime(2'000'000'000, 1, 1000), InputError);
+}
+
+TEST(LayerPictures, AMovieAtAnotherRateIsReadByTimeUnlessFrameForFrame) {
+  if (!FindProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+  TempFolder folder("layer-rate");
+  ASSERT_TRUE(MakeMovie(folder / "gap25.mkv", 60, 16, 16, "-vf setpts=N/25/TB -r 25 -c:v ffv1"));
+  const std::string clip = (folder / "gap25.mkv").string();
+  const std::vector<int> frames{0, 23, 24, 47};
+  struct Case {
+    std::string source;
+    bool frame_for_frame;
+    std::vector<int> shown;  // the movie's frame for each of `frames`
+    std::string note;
+  };
+  const std::vector<Case> cases{
+      {clip, false, {0, 23, 25, 49}, "read at the render's time (render frame 47 shows its frame 49;"},
+      {clip + "@+2", false, {2, 25, 27, 51}, "render frame 47 shows its frame 51"},
+      {clip, true, {0, 23, 24, 47}, "read frame for frame (--layer-rate-mode frames), slower"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source + (c.frame_for_frame ? " frame for frame" : " by time"));
+    TakeFileNotes();
+    LayerPictures pictures(ParseLayerSource(c.source, {}), frames, "Missing Tile Layer", 3, kNoMemoryLimit,
+                           24000.0 / 1001, c.frame_for_frame);
+    pictures.Open();
+    const std::vector<std::string> notes = TakeFileNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("plays at 25 fps, the render at 23.976"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find(c.note), std::string::npos) << notes[0];
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      EXPECT_NEAR(LevelOf(pictures.Picture(frames[i])), c.shown[i] * 5, 2) << "render frame " << frames[i];
+  }
+  // At its own rate it needs no note.
+  LayerPictures same(ParseLayerSource(clip, {}), frames, "--layer", 3, kNoMemoryLimit, 25);
+  same.Open();
+  EXPECT_TRUE(TakeFileNotes().empty());
 }
 
 TEST(Colour, ConvertsBetweenNamedSpacesAndKeepsSameSpacePixels) {

@@ -253,6 +253,53 @@ std::string Probe(const std::string& movie, const TempFolder& folder) {
   return std::system(command.c_str()) == 0 ? FileBytes(probe) : "ffprobe failed";
 }
 
+// Tagged video goes through as video with its primaries, named in the colour note; a PQ movie is refused in
+// one line before any frame, and nothing is written.
+TEST(FootageCli, ColourTagsAreNamedCarriedAndRefused) {
+  if (!FindProgram("ffmpeg") || !FindProgram("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+  TempFolder folder("colour-tags-cli");
+  ASSERT_TRUE(MakeMovie(folder / "pq.mp4", 2, 32, 18,
+                        "-c:v libx264 -color_primaries bt2020 -color_trc smpte2084 -colorspace bt2020nc"));
+  struct Case {
+    std::string primaries, transfer, matrix;  // ffmpeg's names
+    std::string note;                         // the colour note's words on the input layer
+  };
+  const std::vector<Case> cases{
+      {"bt709", "bt709", "bt709", "BT.709 primaries, BT.709 transfer, BT.709 matrix"},
+      // Primaries are not converted: the movie out keeps the input's.
+      {"bt2020", "bt2020-10", "bt2020nc", "BT.2020 primaries, BT.2020 transfer, BT.2020 matrix"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.primaries);
+    const std::filesystem::path clip = folder / (c.primaries + ".mp4");
+    ASSERT_TRUE(MakeMovie(clip, 2, 32, 18,
+                          "-vf scale=out_color_matrix=" + c.matrix.substr(0, 6) +
+                              ",format=yuv420p -c:v libx264 " + "-color_primaries " + c.primaries +
+                              " -color_trc " + c.transfer + " -colorspace " + c.matrix));
+    const std::string out = (folder / (c.primaries + ".mov")).string();
+    const Outcome video = Fxhost({"render", "--layer", clip.string(), "--output", out});
+    ASSERT_EQ(video.status, kExitOk) << video.err;
+    EXPECT_NE(video.err.find("colour: --layer Rec709 (tagged " + c.note +
+                             ", limited range), working space Rec709, output Rec709"),
+              std::string::npos)
+        << video.err;
+    EXPECT_EQ(MovieReader(out).colour_space(), "Rec709");
+    const std::string probed = Probe(out, folder);
+    for (const std::string& tag : std::vector<std::string>{"color_space=bt709", "color_transfer=bt709",
+                                                           "color_primaries=" + c.primaries})
+      EXPECT_NE(probed.find(tag), std::string::npos) << probed;
+  }
+
+  const std::string refused_out = (folder / "refused.mov").string();
+  const Outcome pq = Render(folder, {"--layer", (folder / "pq.mp4").string(), "--output", refused_out});
+  EXPECT_EQ(pq.status, kExitBadInput);
+  EXPECT_NE(pq.err.find("pq.mp4\": its transfer is PQ (SMPTE ST 2084), high dynamic range"),
+            std::string::npos)
+      << pq.err;
+  EXPECT_EQ(pq.err.find('\n'), pq.err.size() - 1) << pq.err;
+  EXPECT_FALSE(std::filesystem::exists(refused_out));
+}
+
 // How far a movie frame decoded is from the frame rendered, in 8-bit levels: `blocks`, the mean
 // difference of 8x8 blocks' mean colour over black (4:2:0 moves colour across sharp edges but keeps a
 // block's mean; a wrong matrix or range moves it), and `most`, the largest difference of a channel of a
@@ -431,7 +478,12 @@ TEST(FootageCli, DefaultsComeFromTheInputLayer) {
   };
   const std::vector<Case> cases{
       {{"--layer", clip}, "0-11", 24000 / 1001.0, "--fps 23.976 and --frames 0-11 from the input layer"},
-      {{"--layer", clip, "--fps", "30"}, "0-11", 30, "note: --frames 0-11 from the input layer"},
+      // At another rate the clip lasts as long as it plays, unless it is read frame for frame.
+      {{"--layer", clip, "--fps", "30"}, "0-15", 30, "note: --frames 0-15 from the input layer"},
+      {{"--layer", clip, "--fps", "30", "--layer-rate-mode", "frames"},
+       "0-11",
+       30,
+       "note: --frames 0-11 from the input layer"},
       {{"--layer", clip, "--frames", "2-3"},
        "2-3",
        24000 / 1001.0,
