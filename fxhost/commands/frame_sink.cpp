@@ -88,7 +88,7 @@ class MovieSink final : public FrameSink {
         width_(plan.width),
         height_(plan.height),
         movie_(plan.output, MovieSettings{plan.width, plan.height, plan.options.fps, plan.colour.output,
-                                          plan.jobs, plan.options.codec, plan.options.crf}),
+                                          plan.jobs, plan.options.codec, plan.options.crf, plan.sound}),
         write_(plan.colour.output_converts ? WriteConvertedMovieFrame : WriteMovieRows) {}
   std::string Deliver(const host::WorldBuffer& world, std::size_t index, int frame) override {
     if (world.width() != width_ || world.height() != height_) {

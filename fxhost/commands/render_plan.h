@@ -15,6 +15,7 @@
 #include "fxhost/commands/plugin_session.h"
 #include "fxhost/commands/render_layers.h"
 #include "fxhost/files/existing_outputs.h"
+#include "fxhost/files/movie_audio.h"
 #include "fxhost/files/output_spec.h"
 #include "fxhost/frames/report.h"
 #include "fxhost/frames/time_base.h"
@@ -35,6 +36,7 @@ struct RenderPlan {
   int jobs = 1;                    // frames rendering at once, within the memory budget
   std::uint64_t frame_budget = 0;  // what one frame's buffers may take
   RunInfo run;                     // the report's account of the run
+  SoundSpan sound;                 // the input layer's sound a movie output carries (none: no movie)
 };
 
 // What a render reads and changes as its frames render: the plug-in instance and the layers, whose
