@@ -62,9 +62,10 @@ struct SoundCopy::State {
   double start = 0;  // the part's time span in the movie's own time, in seconds
   double end = 0;
   int sample_rate = 0;
-  int block_align = 0;  // bytes of one sample of every channel; 0 for a codec not cut by sample
-  AVRational base{};    // the time base of the packets handed over (one sample for PCM)
-  std::int64_t next_sample = 0;
+  int block_align = 0;           // bytes of one sample of every channel; 0 for a codec not cut by sample
+  AVRational base{};             // the time base of the packets handed over (one sample for PCM)
+  std::int64_t next_sample = 0;  // PCM: where the next samples kept go in the output
+  bool started = false;          // PCM: samples have been kept
   std::unique_ptr<AVPacket, PacketFreer> read{av_packet_alloc()};
   std::unique_ptr<AVPacket, PacketFreer> ready{av_packet_alloc()};  // the next packet to hand over
   bool has_ready = false;
@@ -86,6 +87,11 @@ struct SoundCopy::State {
       };
       const std::int64_t first = at(start), last = at(end);
       if (first >= last) return false;
+      // The first samples kept sit where they play: later than time 0 when the sound starts after the
+      // first frame; the rest follow one another.
+      if (!started)
+        next_sample = std::max<std::int64_t>(0, std::llround((time - start) * sample_rate) + first);
+      started = true;
       if (av_new_packet(ready.get(), static_cast<int>((last - first) * block_align)) < 0)
         throw std::bad_alloc();
       std::memcpy(ready->data, packet.data + first * block_align, static_cast<std::size_t>(ready->size));

@@ -17,8 +17,9 @@ using testing::TempFolder;
 #if ZELKRA_IMAGE_FILES
 
 // 48 frames at 24 fps of 64x36 with two seconds of 48 kHz mono sound, a chirp that never repeats (so
-// a part of it shows where it was cut), coded as `audio` ("pcm_s16le", "aac").
-bool MakeClip(const std::filesystem::path& path, const std::string& audio) {
+// a part of it shows where it was cut), coded as `audio` ("pcm_s16le", "aac"), starting `late` seconds
+// after the first frame.
+bool MakeClip(const std::filesystem::path& path, const std::string& audio, const std::string& late = "0") {
   const auto ffmpeg = FindProgram("ffmpeg");
   return ffmpeg && RunProgram({ffmpeg->string(),
                                "-hide_banner",
@@ -30,6 +31,8 @@ bool MakeClip(const std::filesystem::path& path, const std::string& audio) {
                                "lavfi",
                                "-i",
                                "testsrc2=s=64x36:r=24",
+                               "-itsoffset",
+                               late,
                                "-f",
                                "lavfi",
                                "-i",
@@ -72,6 +75,8 @@ TEST(MovieSound, GoesIntoMoviesThatTakeItAndIsNamedWhereItCannot) {
   const std::string pcm = (folder / "layer_pcm.mov").string(), aac = (folder / "layer_aac.mp4").string();
   ASSERT_TRUE(MakeClip(pcm, "pcm_s16le"));
   ASSERT_TRUE(MakeClip(aac, "aac"));
+  const std::string late = (folder / "layer_late.mov").string();
+  ASSERT_TRUE(MakeClip(late, "pcm_s16le", "0.5"));
   struct Case {
     std::string layer, frames, output;
     std::vector<std::string> more;
@@ -81,6 +86,7 @@ TEST(MovieSound, GoesIntoMoviesThatTakeItAndIsNamedWhereItCannot) {
   const Case cases[] = {
       {pcm, "12-35", "cut.mov", {}, "pcm_s16le,0.000000,1.000000", ""},
       {pcm + "@+6", "6-29", "offset.mov", {}, "pcm_s16le,0.000000,1.000000", ""},
+      {late, "0-23", "late.mov", {}, "pcm_s16le,0.500000,0.500000", ""},
       {aac, "12-35", "aac.mp4", {}, "aac", ""},
       {aac, "12-35", "aac.mov", {}, "aac", ""},
       {pcm, "0-23", "silent.mov", {"--no-audio"}, "", ""},
