@@ -126,6 +126,9 @@ void BuildCli(CLI::App& app, Options& options) {
   render->add_option("--codec", options.codec,
                      "A movie's codec: for .mov prores_4444 (default, with alpha), prores_4444xq, "
                      "prores_422hq, prores_422, dnxhr_sq, dnxhr_hq, dnxhr_hqx, dnxhr_444; for .mp4 h264");
+  render->add_flag("--no-audio", options.no_audio,
+                   "Leave the input movie's sound out of a .mov or .mp4 output (by default it is copied "
+                   "as it is coded, the part under the frames rendered)");
   render->add_option("--crf", options.crf, "H.264's quality for .mp4: 0 (lossless) to 51 (default 23)")
       ->check(CLI::Range(0, 51));
   render->add_option("--exr-type", options.exr_type, "EXR output's channels: float (default) or half");

@@ -41,6 +41,7 @@ struct Options {
   std::string output;
   std::string codec;            // --codec for a movie, "" for its container's default
   int crf = -1;                 // --crf for H.264, -1 for its default
+  bool no_audio = false;        // --no-audio: a movie output carries no sound of the input layer
   std::string exr_type;         // --exr-type: "half", "float", "" for float
   std::string exr_compression;  // --exr-compression: OpenEXR's name, "" for zip
   int jobs = 1;

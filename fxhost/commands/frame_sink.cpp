@@ -89,7 +89,7 @@ class MovieSink final : public FrameSink {
         height_(plan.height),
         movie_(plan.output,
                MovieSettings{plan.width, plan.height, plan.options.fps, plan.colour.output, plan.jobs,
-                             plan.options.codec, plan.options.crf, plan.colour.output_primaries}),
+                             plan.options.codec, plan.options.crf, plan.colour.output_primaries, plan.sound}),
         write_(plan.colour.output_converts ? WriteConvertedMovieFrame : WriteMovieRows) {}
   std::string Deliver(const host::WorldBuffer& world, std::size_t index, int frame) override {
     if (world.width() != width_ || world.height() != height_) {

@@ -5,6 +5,7 @@
 
 #include "fxhost/cli/fault_option.h"
 #include "fxhost/commands/host_params.h"
+#include "fxhost/commands/sound_plan.h"
 #include "fxhost/commands/source_defaults.h"
 #include "fxhost/core/file_identity.h"
 #include "fxhost/core/folders.h"
@@ -199,6 +200,9 @@ RenderPlan PlanRender(const Options& given, std::span<const std::string> command
   for (const std::string& note :
        MovieNotes(plan.output, plan.width, plan.height, plan.frames, options.fps, options.codec))
     Note(plan, err, note);
+  std::string sound_note;
+  plan.sound = PlanSound(options, plan.frames, plan.output, sound_note);
+  if (!sound_note.empty()) Note(plan, err, sound_note);
   if (const std::string note = ColourNote(inputs.layers, plan.colour); !note.empty()) Note(plan, err, note);
   for (const std::string& note : TakeFileNotes()) Note(plan, err, note);
 

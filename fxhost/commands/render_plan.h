@@ -15,6 +15,7 @@
 #include "fxhost/commands/plugin_session.h"
 #include "fxhost/commands/render_layers.h"
 #include "fxhost/files/existing_outputs.h"
+#include "fxhost/files/movie_audio.h"
 #include "fxhost/files/output_spec.h"
 #include "fxhost/frames/report.h"
 #include "fxhost/frames/time_base.h"
@@ -37,6 +38,7 @@ struct RenderPlan {
   RunInfo run;                     // the report's account of the run
   host::EffectSettings host;       // the host posed as: application, time values, suites, protocol
   host::PixelDepth deepest = host::PixelDepth::kFloat;  // the deepest depth that host and protocol give
+  SoundSpan sound;  // the input layer's sound a movie output carries (none: no movie)
 };
 
 // What a render reads and changes as its frames render: the plug-in instance and the layers, whose

@@ -28,6 +28,7 @@ extern "C" {
 #include "fxhost/files/ffmpeg_resources.h"
 #include "fxhost/files/image_convert.h"
 #include "fxhost/files/movie_writer.h"
+#include "fxhost/files/sound_copy.h"
 #include "fxhost/frames/stop_signals.h"
 #include "fxhost/frames/time_base.h"
 
@@ -114,6 +115,7 @@ struct MovieWriter::State {
   std::unique_ptr<AVCodecContext, CodecFreer> encoder;
   std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
   AVStream* stream = nullptr;
+  std::unique_ptr<SoundCopy> sound;  // the layer's sound, written as far as the frames are
   // The GIF's palette is made from every frame: they pass through FFmpeg's palettegen and paletteuse.
   std::unique_ptr<AVFilterGraph, GraphFreer> graph;
   AVFilterContext* graph_in = nullptr;
@@ -192,6 +194,13 @@ struct MovieWriter::State {
     stream->avg_frame_rate = c.framerate;
     stream->r_frame_rate = c.framerate;
     if (palette) OpenPalette();
+    if (!settings.sound.movie.empty()) {
+      try {
+        sound = std::make_unique<SoundCopy>(settings.sound, *format);
+      } catch (const std::runtime_error& e) {
+        Fail(e.what());
+      }
+    }
 
     if (const int created = avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE); created < 0)
       Fail(AvError(created));
@@ -361,10 +370,26 @@ struct MovieWriter::State {
       Check(received, "cannot encode");
       av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
       packet->stream_index = stream->index;
-      const int written = av_interleaved_write_frame(format.get(), packet.get());
-      // A write the file system refused shows in the file's error, perhaps only after the packet.
-      if (format->pb->error < 0) Fail(AvError(format->pb->error));
-      if (written < 0) Fail(AvError(written));
+      // The sound up to the end of this frame goes first, so that the two interleave as they are written.
+      if (sound)
+        WriteSoundUntil(av_q2d(stream->time_base) * static_cast<double>(packet->dts + packet->duration));
+      WritePacket(*packet);
+    }
+  }
+
+  void WritePacket(AVPacket& out) {
+    const int written = av_interleaved_write_frame(format.get(), &out);
+    // A write the file system refused shows in the file's error, perhaps only after the packet.
+    if (format->pb->error < 0) Fail(AvError(format->pb->error));
+    if (written < 0) Fail(AvError(written));
+  }
+
+  void WriteSoundUntil(double seconds) {
+    try {
+      sound->WriteUntil(seconds, [this](AVPacket& out) { WritePacket(out); });
+    } catch (const std::runtime_error& e) {
+      if (std::string_view(e.what()).starts_with("cannot write")) throw;  // already names the movie
+      Fail(e.what());
     }
   }
 
@@ -531,6 +556,7 @@ void MovieWriter::Finish(std::size_t count) {
     s.EncodeFromPalette();
   }
   s.Encode(nullptr);
+  if (s.sound) s.WriteSoundUntil(HUGE_VAL);
   const int trailer = av_write_trailer(s.format.get());
   if (trailer < 0) s.Fail(AvError(s.format->pb->error < 0 ? s.format->pb->error : trailer));
   if (s.format->pb->error < 0) s.Fail(AvError(s.format->pb->error));

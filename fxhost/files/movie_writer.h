@@ -10,6 +10,7 @@
 //   or 422, or DNxHR (SQ, HQ, HQX, 444), those without alpha over black, 4:2:2 ones padded to an even
 //   width;
 // - .gif: one palette for the whole movie, over black.
+// A .mov or .mp4 may carry a layer's sound beside the frames (see SoundCopy), interleaved with them.
 // .mp4 and .mov are converted to YUV with the Rec.709 matrix (limited range) and carry their colour
 // tags (matrix, primaries, transfer, range) by the output's colour space: sRGB and Rec709 material
 // Rec.709 primaries with its own transfer, linear material a linear transfer; the space's name is
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "fxhost/core/frame_rows.h"
+#include "fxhost/files/movie_audio.h"
 #include "fxhost/files/output_spec.h"
 
 namespace fxhost {
@@ -57,6 +59,7 @@ struct MovieSettings {
   // The primaries the frames' values are on, by FFmpeg's name ("bt2020"); "" for those of the space
   // (Rec.709's for the built-in spaces).
   std::string primaries;
+  SoundSpan sound;  // the sound copied beside the frames, none when its movie is empty
 };
 
 class MovieWriter {
