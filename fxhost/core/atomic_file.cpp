@@ -168,6 +168,17 @@ void AtomicFile::Fail(std::string_view reason) {
   throw std::runtime_error(CannotWrite(final_, reason));
 }
 
+#ifndef _WIN32
+void AtomicFile::StreamThrough(int fd) {
+  const int stream_fd = dup(fd);
+  if (stream_fd < 0 || (stream_ = fdopen(stream_fd, "wb")) == nullptr) {
+    const int error = errno;
+    if (stream_fd >= 0) close(stream_fd);
+    Fail(error);
+  }
+}
+#endif
+
 void AtomicFile::Open() {
   if (stream_ != nullptr) return;
   if (const auto what = ProtectedFileAt(target_)) Fail("it is " + *what + ", which fxhost never writes over");
@@ -178,12 +189,7 @@ void AtomicFile::Open() {
     // the program wrote there before and writes after stays in order around it, whatever it leads to.
     if (const int own = OwnDescriptorNumber(temp_); own >= 0) {
       std::fflush(nullptr);
-      const int fd = dup(own);
-      if (fd < 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
-        const int error = errno;
-        if (fd >= 0) close(fd);
-        Fail(error);
-      }
+      StreamThrough(own);
       return;
     }
 #endif
@@ -209,12 +215,7 @@ void AtomicFile::Open() {
       continue;
     }
     lock_ = fd;
-    const int stream_fd = dup(fd);
-    if (stream_fd < 0 || (stream_ = fdopen(stream_fd, "wb")) == nullptr) {
-      const int error = errno;
-      if (stream_fd >= 0) close(stream_fd);
-      Fail(error);
-    }
+    StreamThrough(fd);
     return;
   }
   Fail("its temporary file was taken away again and again as it was made");

@@ -56,6 +56,10 @@ class AtomicFile {
   [[noreturn]] void Fail(int error_number);
   [[noreturn]] void Fail(std::string_view reason);
   void CloseLock();
+#ifndef _WIN32
+  // Writes through a duplicate of `fd`, which stays open: the stream's close leaves it be.
+  void StreamThrough(int fd);
+#endif
 
   std::filesystem::path final_;   // as given, for messages
   std::filesystem::path target_;  // the file replaced: the final name with its links followed
